@@ -1,0 +1,50 @@
+# One static library per subsystem folder, made of every .cpp in it.
+# A folder without sources yet is a header-only (INTERFACE) module.
+set(GAME_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+
+function(game_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE_DIRS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir ${ARG_EXCLUDE_DIRS})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE ${GAME_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(GAME_PROFILE)
+      target_compile_definitions(${name} PUBLIC GAME_PROFILE=1)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# A test executable per folder of tests/, labelled by its sub-folder:
+# tests/<sub>/*.cpp are unit tests, tests/<sub>/integration and tests/<sub>/render the others.
+function(game_tests sub)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  foreach(label unit integration render)
+    if(label STREQUAL unit)
+      file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    else()
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/${label}/*.cpp)
+    endif()
+    if(sources)
+      string(REPLACE "/" "_" flat ${sub})
+      set(target test_${flat}_${label})
+      add_executable(${target} ${sources})
+      target_compile_options(${target} PRIVATE ${GAME_WARNINGS})
+      target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+      target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+      add_dependencies(${target} game_data)
+      gtest_discover_tests(${target}
+        PROPERTIES LABELS ${label}
+                   ENVIRONMENT "GAME_RESOURCES=${GAME_RESOURCES_DIR};GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        DISCOVERY_TIMEOUT 60)
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,193 @@
+#pragma once
+// The game's growable array, used for every collection the battle touches.
+// Storage and count are public; capacity only grows (32 first, then doubling); indexing is
+// unchecked against `size` (only against the capacity, in debug builds); removals write the
+// default value into the slot that falls out of use. The deterministic shuffles draw from the
+// battle sequence of MyRandom in a fixed order, so battle code that shuffles stays reproducible.
+// Not synchronised: main thread only.
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/MyRandom.h"
+#include "platform/EngineRandom.h"
+
+namespace core {
+
+template <typename T>
+class MFList {
+public:
+    // Positive when `left` sorts after `right`.
+    using CompareFunc = std::function<int32_t(const T& left, const T& right)>;
+
+    std::unique_ptr<T[]> buffer;
+    int32_t size = 0;
+
+    MFList() = default;
+    MFList(const MFList& other) { CopyFrom(other); }
+    MFList& operator=(const MFList& other) {
+        if (this != &other) CopyFrom(other);
+        return *this;
+    }
+    MFList(MFList&&) noexcept = default;
+    MFList& operator=(MFList&&) noexcept = default;
+
+    int32_t Capacity() const { return capacity_; }
+    bool HasBuffer() const { return buffer != nullptr; }
+
+    void Allocate(int32_t expectedSize) {
+        if (buffer && capacity_ >= expectedSize) return;
+        Reallocate(expectedSize);
+    }
+
+    void Add(const T& item) {
+        if (!buffer || size == capacity_) AllocateMore();
+        buffer[size++] = item;
+    }
+
+    T& operator[](int32_t i) {
+        assert(i >= 0 && i < capacity_);
+        return buffer[i];
+    }
+    const T& operator[](int32_t i) const {
+        assert(i >= 0 && i < capacity_);
+        return buffer[i];
+    }
+
+    void CopyFrom(const MFList& other) {
+        if (!other.buffer) {
+            size = 0;
+            return;
+        }
+        Allocate(other.capacity_);
+        std::copy(other.buffer.get(), other.buffer.get() + other.capacity_, buffer.get());
+        size = other.size;
+    }
+
+    void Clear() { size = 0; }
+    void Release() {
+        size = 0;
+        buffer.reset();
+        capacity_ = 0;
+    }
+
+    int32_t IndexOf(const T& item) const {
+        for (int32_t i = 0; i < size; ++i)
+            if (buffer[i] == item) return i;
+        return -1;
+    }
+    bool Contains(const T& item) const { return IndexOf(item) >= 0; }
+
+    bool Remove(const T& item) {
+        int32_t index = IndexOf(item);
+        if (index < 0) return false;
+        RemoveAt(index);
+        return true;
+    }
+    bool FastRemove(const T& item) {
+        int32_t index = IndexOf(item);
+        if (index < 0) return false;
+        FastRemoveAt(index);
+        return true;
+    }
+    void RemoveAt(int32_t index) {
+        if (index < 0 || !buffer || index >= size) return;
+        std::move(buffer.get() + index + 1, buffer.get() + size, buffer.get() + index);
+        buffer[--size] = T{};
+    }
+    void FastRemoveAt(int32_t index) {
+        if (index < 0 || !buffer || index >= size) return;
+        buffer[index] = std::move(buffer[size - 1]);
+        buffer[--size] = T{};
+    }
+    T Pop() {
+        if (!buffer || size <= 0) return T{};
+        T last = std::move(buffer[--size]);
+        buffer[size] = T{};
+        return last;
+    }
+
+    std::vector<T> ToArray() const {
+        if (size <= 0) return {};
+        return std::vector<T>(buffer.get(), buffer.get() + size);
+    }
+
+    // Swap-with-any-position shuffle: one Range draw per element, in index order; with exactly
+    // two elements a boolean draw first, and a true draw leaves the list as it is.
+    void Shuffle() {
+        if (size < 2) return;
+        if (size == 2 && MyRandom::GetBoolean()) return;
+        for (int32_t i = 0; i < size; ++i) std::swap(buffer[i], buffer[MyRandom::Range(0, size - 1)]);
+    }
+    // `interations` random pair swaps, a drawn before b; a full Shuffle when it reaches `size`.
+    void Shuffle(int32_t interations) {
+        if (interations >= size) {
+            Shuffle();
+            return;
+        }
+        for (int32_t k = 0; k < interations; ++k) {
+            int32_t a = MyRandom::Range(0, size - 1);
+            int32_t b = MyRandom::Range(0, size - 1);
+            std::swap(buffer[a], buffer[b]);
+        }
+    }
+    // Not reproducible from the battle table: for presentation and tools only.
+    void Shuffle_EngineRandomMath(platform::RandomStream& random) {
+        if (size < 2) return;
+        if (size == 2 && random.Value() > 0.5f) return;
+        for (int32_t i = 0; i < size; ++i) std::swap(buffer[i], buffer[random.Range(0, size)]);
+    }
+
+    // Stable exchange sort that restarts each pass just before its first swap.
+    template <typename Compare>
+    void Sort(Compare&& comparer) {
+        int32_t start = 0;
+        while (start < size - 1) {
+            bool swapped = false;
+            for (int32_t i = start; i <= size - 2; ++i) {
+                if (comparer(buffer[i], buffer[i + 1]) > 0) {
+                    std::swap(buffer[i], buffer[i + 1]);
+                    swapped = true;
+                } else if (!swapped) {
+                    start = i == 0 ? 0 : i - 1;
+                }
+            }
+            if (!swapped) break;
+        }
+    }
+
+    // Enumeration reads `size` afresh at every step, so a list that shrinks while it is walked
+    // simply ends sooner.
+    class Iterator {
+    public:
+        Iterator(const MFList* list, int32_t index) : list_(list), index_(index) {}
+        T& operator*() const { return list_->buffer[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator!=(const Iterator&) const { return list_->buffer && index_ < list_->size; }
+
+    private:
+        const MFList* list_;
+        int32_t index_;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, 0); }
+
+private:
+    void AllocateMore() { Reallocate(buffer ? std::max(capacity_ * 2, 32) : 32); }
+    void Reallocate(int32_t capacity) {
+        auto fresh = std::make_unique<T[]>(static_cast<size_t>(std::max(capacity, 0)));
+        if (buffer) std::move(buffer.get(), buffer.get() + std::min(capacity_, capacity), fresh.get());
+        buffer = std::move(fresh);
+        capacity_ = capacity;
+    }
+
+    int32_t capacity_ = 0;
+};
+
+}  // namespace core
