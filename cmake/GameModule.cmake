@@ -26,7 +26,7 @@ endfunction()
 # A test executable per folder of tests/, labelled by its sub-folder:
 # tests/<sub>/*.cpp are unit tests, tests/<sub>/integration and tests/<sub>/render the others.
 function(game_tests sub)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DATA" "" "DEPS" ${ARGN})
   foreach(label unit integration render)
     if(label STREQUAL unit)
       file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
@@ -40,7 +40,9 @@ function(game_tests sub)
       target_compile_options(${target} PRIVATE ${GAME_WARNINGS})
       target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
       target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
-      add_dependencies(${target} game_data)
+      if(ARG_NEEDS_DATA)
+        add_dependencies(${target} game_data)
+      endif()
       gtest_discover_tests(${target}
         PROPERTIES LABELS ${label}
                    ENVIRONMENT "GAME_RESOURCES=${GAME_RESOURCES_DIR};GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
