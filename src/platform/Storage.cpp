@@ -1,0 +1,268 @@
+#include "platform/Storage.h"
+
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include <ctime>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/System.h"
+
+namespace platform {
+namespace {
+
+constexpr int kDefaultBusyTimeoutMs = 2000;
+
+// Keys and values live in one table. The value column has no declared type, so SQLite keeps
+// each value's own storage class: INTEGER for SetInt, TEXT for SetString.
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return rc_ == SQLITE_OK; }
+    int PrepareCode() const { return rc_; }
+    sqlite3_stmt* Get() const { return stmt_; }
+    void BindText(int index, std::string_view text) {
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    std::string Error() const { return sqlite3_errmsg(db_); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+// Result of a SQL step that yields at most one text row.
+struct Answer {
+    int code = SQLITE_OK;
+    std::string text;
+    std::string error;
+};
+
+Answer QueryText(sqlite3* db, const char* sql) {
+    Answer answer;
+    Statement stmt(db, sql);
+    if (!stmt.Ok()) return {stmt.PrepareCode(), {}, stmt.Error()};
+    int rc = sqlite3_step(stmt.Get());
+    if (rc == SQLITE_ROW) {
+        if (const unsigned char* text = sqlite3_column_text(stmt.Get(), 0)) answer.text = reinterpret_cast<const char*>(text);
+        return answer;
+    }
+    if (rc != SQLITE_DONE) return {rc, {}, stmt.Error()};
+    return answer;
+}
+
+bool IsBusy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &utc);
+    return text;
+}
+
+std::unique_ptr<Storage>& InstanceSlot() {
+    static std::unique_ptr<Storage> instance;
+    return instance;
+}
+
+}  // namespace
+
+Storage::Storage(std::filesystem::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), ec);
+    if (ec)
+        throw std::runtime_error(
+            fmt::format("storage {}: cannot create its folder: {}", file_.string(), ec.message()));
+    OpenOrSetAside();
+}
+
+Storage::~Storage() {
+    if (db_ != nullptr && HasPendingWrites()) {
+        Status status = Flush();
+        if (!status) WriteLogLine(LogCategory::Save, fmt::format("storage {}: {}", file_.string(), status.Message()));
+    }
+    Close();
+}
+
+Storage& Storage::Instance() {
+    auto& slot = InstanceSlot();
+    if (!slot) slot = std::make_unique<Storage>(System::DataFolder() / FILE_NAME);
+    return *slot;
+}
+
+void Storage::CloseInstance() { InstanceSlot().reset(); }
+
+void Storage::Close() {
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::optional<std::string> Storage::TryOpen(bool create) {
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        Close();
+        return reason;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kDefaultBusyTimeoutMs);
+
+    auto check = [&](const char* sql, const char* expected) -> std::optional<std::string> {
+        Answer answer = QueryText(db_, sql);
+        if (IsBusy(answer.code))
+            throw std::runtime_error(fmt::format("storage {}: in use by another process ({})", file_.string(),
+                                                 answer.error));
+        if (answer.code != SQLITE_OK) return answer.error;
+        if (expected != nullptr && answer.text != expected)
+            return fmt::format("{} gave '{}'", sql, answer.text.substr(0, answer.text.find('\n')));
+        return std::nullopt;
+    };
+    std::optional<std::string> problem = check("PRAGMA journal_mode=WAL", "wal");
+    if (!problem) problem = check("PRAGMA synchronous=FULL", nullptr);
+    if (!problem) problem = check("PRAGMA quick_check", "ok");
+    if (!problem) problem = check(kCreateTable, nullptr);
+    if (!problem) {
+        // A table of that name made by something else is not our store either.
+        Statement probe(db_, "SELECT key, value FROM kv LIMIT 0");
+        if (!probe.Ok()) problem = probe.Error();
+    }
+    if (problem) Close();
+    return problem;
+}
+
+void Storage::OpenOrSetAside() {
+    std::error_code ec;
+    bool exists = std::filesystem::exists(file_, ec);
+    std::optional<std::string> problem = TryOpen(!exists);
+    if (!problem) return;
+    if (!exists)
+        throw std::runtime_error(fmt::format("storage {}: cannot create the store: {}", file_.string(), *problem));
+
+    // Keep the unreadable file (and its journal files, under matching names) for a later rescue.
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = file_;
+        aside += n == 1 ? fmt::format(".unreadable-{}", Timestamp()) : fmt::format(".unreadable-{}-{}", Timestamp(), n);
+        if (!std::filesystem::exists(aside, ec)) break;
+    }
+    std::filesystem::rename(file_, aside, ec);
+    if (ec)
+        throw std::runtime_error(fmt::format("storage {}: unreadable ({}) and cannot be set aside: {}",
+                                             file_.string(), *problem, ec.message()));
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path companion = file_;
+        companion += suffix;
+        if (std::filesystem::exists(companion, ec)) {
+            std::filesystem::path target = aside;
+            target += suffix;
+            std::filesystem::rename(companion, target, ec);
+        }
+    }
+    setAside_ = StorageSetAside{file_, aside, *problem};
+    WriteLogLine(LogCategory::Save, fmt::format("storage {}: unreadable ({}); kept as {} and started a new store",
+                                                file_.string(), *problem, aside.string()));
+
+    if (auto again = TryOpen(true))
+        throw std::runtime_error(fmt::format("storage {}: cannot create the store: {}", file_.string(), *again));
+}
+
+void Storage::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+
+std::optional<Storage::Value> Storage::Lookup(std::string_view key) const {
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+    Statement stmt(db_, "SELECT value FROM kv WHERE key = ?1");
+    if (!stmt.Ok()) throw std::runtime_error(fmt::format("storage {}: {}", file_.string(), stmt.Error()));
+    stmt.BindText(1, key);
+    int rc = sqlite3_step(stmt.Get());
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW)
+        throw std::runtime_error(fmt::format("storage {}: reading key {}: {}", file_.string(), key, stmt.Error()));
+    switch (sqlite3_column_type(stmt.Get(), 0)) {
+        case SQLITE_INTEGER:
+            return Value(static_cast<int32_t>(sqlite3_column_int64(stmt.Get(), 0)));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), 0));
+            return Value(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt.Get(), 0))));
+        }
+        default:
+            return Value(Deleted{});
+    }
+}
+
+void Storage::SetString(std::string_view key, std::string_view value) {
+    pending_.insert_or_assign(std::string(key), Value(std::string(value)));
+}
+
+std::string Storage::GetString(std::string_view key, std::string_view fallback) const {
+    auto value = Lookup(key);
+    if (value)
+        if (const auto* text = std::get_if<std::string>(&*value)) return *text;
+    return std::string(fallback);
+}
+
+void Storage::SetInt(std::string_view key, int32_t value) { pending_.insert_or_assign(std::string(key), Value(value)); }
+
+int32_t Storage::GetInt(std::string_view key, int32_t fallback) const {
+    auto value = Lookup(key);
+    if (value)
+        if (const auto* number = std::get_if<int32_t>(&*value)) return *number;
+    return fallback;
+}
+
+bool Storage::HasKey(std::string_view key) const {
+    auto value = Lookup(key);
+    return value && !std::holds_alternative<Deleted>(*value);
+}
+
+void Storage::DeleteKey(std::string_view key) { pending_.insert_or_assign(std::string(key), Value(Deleted{})); }
+
+Status Storage::Flush() {
+    if (pending_.empty()) return Status::Ok();
+    auto failed = [&](std::string_view step) {
+        std::string message = fmt::format("storage {}: flush failed at {}: {}", file_.string(), step, sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Status::Error(std::move(message));
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("begin");
+    {
+        Statement put(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)");
+        Statement remove(db_, "DELETE FROM kv WHERE key = ?1");
+        if (!put.Ok() || !remove.Ok()) return failed("prepare");
+        for (const auto& [key, value] : pending_) {
+            Statement& stmt = std::holds_alternative<Deleted>(value) ? remove : put;
+            sqlite3_reset(stmt.Get());
+            sqlite3_clear_bindings(stmt.Get());
+            stmt.BindText(1, key);
+            if (const auto* text = std::get_if<std::string>(&value)) stmt.BindText(2, *text);
+            if (const auto* number = std::get_if<int32_t>(&value)) sqlite3_bind_int(stmt.Get(), 2, *number);
+            if (sqlite3_step(stmt.Get()) != SQLITE_DONE) return failed(fmt::format("key {}", key));
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("commit");
+    pending_.clear();
+    Log(LogCategory::Save, "Storage flushed - {}", file_.string());
+    return Status::Ok();
+}
+
+Status Storage::CheckIntegrity() const {
+    Answer answer = QueryText(db_, "PRAGMA integrity_check");
+    if (answer.code != SQLITE_OK) return Status::Error(answer.error);
+    if (answer.text != "ok") return Status::Error(answer.text);
+    return Status::Ok();
+}
+
+}  // namespace platform

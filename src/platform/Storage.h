@@ -1,0 +1,83 @@
+#pragma once
+// Persistent key-value storage of strings and 32-bit integers: one SQLite file in the data
+// folder. Writes are held in memory until Flush, which commits them all in one durable
+// transaction (WAL, synchronous FULL), so a crash keeps either every write of a flush or none.
+// A flush that fails is returned as an error and its writes stay pending for the next one.
+// A store file that cannot be read is renamed aside with a timestamp and reported, never wiped.
+// Main thread only; one Storage per file per process.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/Status.h"
+
+struct sqlite3;
+
+namespace platform {
+
+// What opening a store found wrong with the file it had to set aside.
+struct StorageSetAside {
+    std::filesystem::path original;
+    std::filesystem::path movedTo;
+    std::string reason;
+};
+
+class Storage {
+public:
+    static constexpr std::string_view FILE_NAME = "Storage.sqlite3";
+
+    // Opens or creates the store file (and its folder). Throws std::runtime_error naming the file
+    // when the store can be neither opened nor set aside, or is locked by another process.
+    explicit Storage(std::filesystem::path file);
+    // Flushes what is pending; a failure is logged, as nobody is left to tell.
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    // The game's store, System::DataFolder()/FILE_NAME, opened on first use.
+    static Storage& Instance();
+    // Flushes and closes the game's store; the next Instance() opens it again from the current
+    // data folder. For tests and for a change of data folder before anything was read.
+    static void CloseInstance();
+
+    void SetString(std::string_view key, std::string_view value);
+    // The value, or `fallback` when the key is absent or holds an integer.
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    void SetInt(std::string_view key, int32_t value);
+    // The value, or `fallback` when the key is absent or holds a string.
+    int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    Status Flush();
+    bool HasPendingWrites() const { return !pending_.empty(); }
+    // A full integrity check of the file (slow on big stores; tools and tests).
+    Status CheckIntegrity() const;
+
+    const std::filesystem::path& File() const { return file_; }
+    // Set when opening found the file unreadable and moved it aside.
+    const std::optional<StorageSetAside>& SetAside() const { return setAside_; }
+    // How long a flush waits for another connection's lock before it fails.
+    void SetBusyTimeout(int milliseconds);
+
+private:
+    struct Deleted {};
+    using Value = std::variant<Deleted, std::string, int32_t>;
+
+    std::optional<Value> Lookup(std::string_view key) const;
+    void OpenOrSetAside();
+    std::optional<std::string> TryOpen(bool create);
+    void Close();
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Value, std::less<>> pending_;
+    std::optional<StorageSetAside> setAside_;
+};
+
+}  // namespace platform
