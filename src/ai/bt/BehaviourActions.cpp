@@ -1,0 +1,9 @@
+#include "ai/bt/BehaviourActions.h"
+
+namespace ai {
+
+BehaviourActionHandler BehaviourActions::GetActionHandler(const std::string&) {
+    return {};
+}
+
+}  // namespace ai
