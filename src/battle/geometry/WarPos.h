@@ -49,14 +49,14 @@ struct WarPos {
     }
 
     // The plane vector (x = col, y = -row).
-    platform::Vec2 ConvertToVector2() const {
-        return {static_cast<float>(Col), static_cast<float>(-Row)};
-    }
+    platform::Vec2 ConvertToVector2() const { return {static_cast<float>(Col), static_cast<float>(-Row)}; }
 };
 
 }  // namespace battle
 
 template <>
 struct std::hash<battle::WarPos> {
-    size_t operator()(const battle::WarPos& pos) const noexcept { return static_cast<uint32_t>(pos.GetHashCode()); }
+    size_t operator()(const battle::WarPos& pos) const noexcept {
+        return static_cast<uint32_t>(pos.GetHashCode());
+    }
 };

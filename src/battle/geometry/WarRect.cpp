@@ -11,17 +11,27 @@ namespace battle {
 
 namespace {
 
-int32_t SceneDistance(WarPos a, WarPos b) { return std::max(std::abs(a.Row - b.Row), std::abs(a.Col - b.Col)); }
+int32_t SceneDistance(WarPos a, WarPos b) {
+    return std::max(std::abs(a.Row - b.Row), std::abs(a.Col - b.Col));
+}
 
 }  // namespace
 
-WarPos WarRect::GetCenter() const { return {(MinRow + MaxRow) / 2, (MinCol + MaxCol) / 2}; }
+WarPos WarRect::GetCenter() const {
+    return {(MinRow + MaxRow) / 2, (MinCol + MaxCol) / 2};
+}
 
-int32_t WarRect::GetSize() const { return (MaxRow - MinRow + 1) * (MaxCol - MinCol + 1); }
+int32_t WarRect::GetSize() const {
+    return (MaxRow - MinRow + 1) * (MaxCol - MinCol + 1);
+}
 
-int32_t WarRect::GetShortEdgeLen() const { return std::min(MaxRow - MinRow + 1, MaxCol - MinCol + 1); }
+int32_t WarRect::GetShortEdgeLen() const {
+    return std::min(MaxRow - MinRow + 1, MaxCol - MinCol + 1);
+}
 
-int32_t WarRect::GetRange() const { return (MaxRow + MaxCol - MinRow - MinCol) >> 1; }
+int32_t WarRect::GetRange() const {
+    return (MaxRow + MaxCol - MinRow - MinCol) >> 1;
+}
 
 WarRect& WarRect::Expand(WarPos pos) {
     if (MinRow > pos.Row)
@@ -51,7 +61,9 @@ WarRect& WarRect::Expand(int32_t rows, int32_t cols) {
     return *this;
 }
 
-WarRect& WarRect::Reset() { return *this = WarRect(); }
+WarRect& WarRect::Reset() {
+    return *this = WarRect();
+}
 
 bool WarRect::Contains(WarPos pos) const {
     return MinRow <= pos.Row && pos.Row <= MaxRow && MinCol <= pos.Col && pos.Col <= MaxCol;
@@ -68,13 +80,15 @@ WarRect& WarRect::Turn180() {
 }
 
 WarRect& WarRect::Intersect(const WarRect& other) {
-    WarRect overlap(std::max(MinRow, other.MinRow), std::max(MinCol, other.MinCol), std::min(MaxRow, other.MaxRow),
-                    std::min(MaxCol, other.MaxCol));
+    WarRect overlap(std::max(MinRow, other.MinRow), std::max(MinCol, other.MinCol),
+                    std::min(MaxRow, other.MaxRow), std::min(MaxCol, other.MaxCol));
     if (overlap.MaxRow < overlap.MinRow || overlap.MaxCol < overlap.MinCol) overlap.Reset();
     return *this = overlap;
 }
 
-std::string WarRect::ToString() const { return fmt::format("{0} ; {1} : {2} ; {3}", MinRow, MinCol, MaxRow, MaxCol); }
+std::string WarRect::ToString() const {
+    return fmt::format("{0} ; {1} : {2} ; {3}", MinRow, MinCol, MaxRow, MaxCol);
+}
 
 WarRect WarRect::TranslateRect(const WarRect& rect, WarPos dir) {
     return {rect.MinRow + dir.Row, rect.MinCol + dir.Col, rect.MaxRow + dir.Row, rect.MaxCol + dir.Col};
@@ -122,8 +136,10 @@ WarPos WarRect::GetNearestPosOnEdgeConner(const WarRect& rect, WarPos point) {
 }
 
 WarPos WarRect::GetFarestConnerForPoint(const WarRect& rect, WarPos pos) {
-    int32_t row = std::abs(rect.MaxRow - pos.Row) < std::abs(rect.MinRow - pos.Row) ? rect.MinRow : rect.MaxRow;
-    int32_t col = std::abs(rect.MaxCol - pos.Col) < std::abs(rect.MinCol - pos.Col) ? rect.MinCol : rect.MaxCol;
+    int32_t row =
+        std::abs(rect.MaxRow - pos.Row) < std::abs(rect.MinRow - pos.Row) ? rect.MinRow : rect.MaxRow;
+    int32_t col =
+        std::abs(rect.MaxCol - pos.Col) < std::abs(rect.MinCol - pos.Col) ? rect.MinCol : rect.MaxCol;
     return {row, col};
 }
 

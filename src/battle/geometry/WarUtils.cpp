@@ -18,7 +18,9 @@ namespace {
 constexpr float PI_F = 3.14159265358979f;
 constexpr float RAD_TO_DEG_F = 57.29578f;
 
-int32_t SceneDistance(WarPos a, WarPos b) { return std::max(std::abs(a.Row - b.Row), std::abs(a.Col - b.Col)); }
+int32_t SceneDistance(WarPos a, WarPos b) {
+    return std::max(std::abs(a.Row - b.Row), std::abs(a.Col - b.Col));
+}
 
 struct CheckPointEntry {
     int32_t key;
@@ -75,15 +77,20 @@ std::array<platform::Quat, 4> BuildFourOrientationQuaternions() {
 
 }  // namespace
 
-const std::array<platform::Quat, 4> WarUtils::FOUR_ORIENTATION_REFS_QUATERNION = BuildFourOrientationQuaternions();
+const std::array<platform::Quat, 4> WarUtils::FOUR_ORIENTATION_REFS_QUATERNION =
+    BuildFourOrientationQuaternions();
 
 std::span<const WarPos> MovementCheckPoints::operator[](int32_t orientationKey) const {
     const CheckPointEntry* entry = FindCheckPoints(orientationKey);
-    if (!entry) throw std::out_of_range(fmt::format("MovementCheckPointListDict: no orientation key {}", orientationKey));
+    if (!entry)
+        throw std::out_of_range(
+            fmt::format("MovementCheckPointListDict: no orientation key {}", orientationKey));
     return {entry->cells.data(), static_cast<size_t>(entry->count)};
 }
 
-bool MovementCheckPoints::Contains(int32_t orientationKey) const { return FindCheckPoints(orientationKey) != nullptr; }
+bool MovementCheckPoints::Contains(int32_t orientationKey) const {
+    return FindCheckPoints(orientationKey) != nullptr;
+}
 
 WarPos WarUtils::GetNearestPosToTarget(WarPos targetPos, WarPos checkPos1, WarPos checkPos2) {
     return SceneDistance(checkPos2, targetPos) < SceneDistance(checkPos1, targetPos) ? checkPos2 : checkPos1;
@@ -105,7 +112,8 @@ bool WarUtils::CheckIfIsNotObtuseAngle(int32_t row0, int32_t col0, int32_t row1,
 }
 
 int32_t WarUtils::GetOrientationIndex(WarPos dir) {
-    if (std::abs(dir.Col) >= std::abs(dir.Row)) return dir.Col > 0 ? ORIENTATION_INDEX_RIGHT : ORIENTATION_INDEX_LEFT;
+    if (std::abs(dir.Col) >= std::abs(dir.Row))
+        return dir.Col > 0 ? ORIENTATION_INDEX_RIGHT : ORIENTATION_INDEX_LEFT;
     return dir.Row > 0 ? ORIENTATION_INDEX_DOWN : ORIENTATION_INDEX_UP;
 }
 
@@ -113,7 +121,9 @@ int32_t WarUtils::GetOrientationKey(WarPos dir) {
     return 10 * std::clamp(dir.Row, -1, 1) + std::clamp(dir.Col, -1, 1);
 }
 
-int32_t WarUtils::GetOrientationKey(WarPos curPos, WarPos targetPos) { return GetOrientationKey(targetPos - curPos); }
+int32_t WarUtils::GetOrientationKey(WarPos curPos, WarPos targetPos) {
+    return GetOrientationKey(targetPos - curPos);
+}
 
 int32_t WarUtils::GetRandomOrientationkey() {
     int32_t rowSign = core::MyRandom::Range(-1, 1);
@@ -131,11 +141,14 @@ platform::Quat WarUtils::GetQuaternionByDir(platform::Vec2 dirVec) {
     return GetQuaternionByEulerAngles(dirVec.x > 0.0f ? -angle : angle);
 }
 
-platform::Quat WarUtils::GetQuaternionByDir(WarPos dir) { return GetQuaternionByDir(dir.ConvertToVector2()); }
+platform::Quat WarUtils::GetQuaternionByDir(WarPos dir) {
+    return GetQuaternionByDir(dir.ConvertToVector2());
+}
 
 platform::Quat WarUtils::GetQuaternionByOrientationIndex(int32_t orientationIndex) {
     if (orientationIndex < 0 || orientationIndex >= static_cast<int32_t>(FOUR_ORIENTATION_REFS_EULER.size()))
-        throw std::out_of_range(fmt::format("GetQuaternionByOrientationIndex: no main orientation {}", orientationIndex));
+        throw std::out_of_range(
+            fmt::format("GetQuaternionByOrientationIndex: no main orientation {}", orientationIndex));
     return GetQuaternionByEulerAngles(FOUR_ORIENTATION_REFS_EULER[static_cast<size_t>(orientationIndex)]);
 }
 
@@ -151,9 +164,13 @@ std::string WarUtils::GetTimeStrFromTotalSecs(int32_t totalSecs) {
     return fmt::format("{}:{:02}", minutes, seconds);
 }
 
-std::string WarUtils::GetTimeStrFromTicks(int32_t ticks) { return GetTimeStrFromTotalSecs(ConvertTicksToSecs(ticks)); }
+std::string WarUtils::GetTimeStrFromTicks(int32_t ticks) {
+    return GetTimeStrFromTotalSecs(ConvertTicksToSecs(ticks));
+}
 
-int32_t WarUtils::CalHalfTick(int32_t tick) { return tick / 2 + 1; }
+int32_t WarUtils::CalHalfTick(int32_t tick) {
+    return tick / 2 + 1;
+}
 
 std::vector<uint8_t> WarUtils::GetBytesFromString(std::string_view str) {
     std::u16string units = core::Utf8ToUtf16(str);
@@ -168,14 +185,17 @@ std::vector<uint8_t> WarUtils::GetBytesFromString(std::string_view str) {
 
 std::string WarUtils::GetStringFromBytes(std::span<const uint8_t> bytes) {
     if (bytes.size() % 2 != 0)
-        throw core::DataError(fmt::format("string bytes: count {} is odd, not whole UTF-16 code units", bytes.size()));
+        throw core::DataError(
+            fmt::format("string bytes: count {} is odd, not whole UTF-16 code units", bytes.size()));
     std::u16string units(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < units.size(); ++i)
         units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     return core::Utf16ToUtf8(units);
 }
 
-void WarUtils::SerializeString(core::BinaryWriter& writer, std::string_view str) { writer.WriteString(str); }
+void WarUtils::SerializeString(core::BinaryWriter& writer, std::string_view str) {
+    writer.WriteString(str);
+}
 
 std::string WarUtils::DeserializeBytesToString(core::BinaryReader& reader, std::string_view field) {
     return reader.ReadString(field);

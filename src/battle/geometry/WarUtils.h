@@ -40,8 +40,8 @@ public:
     static constexpr int32_t ORIENTATION_INDEX_RIGHT_DOWN = 6;
     static constexpr int32_t ORIENTATION_INDEX_LEFT_DOWN = 7;
 
-    static constexpr std::array<WarPos, 4> FOUR_ORIENTATION_REFS_DIRS{
-        WarPos(0, -1), WarPos(-1, 0), WarPos(0, 1), WarPos(1, 0)};
+    static constexpr std::array<WarPos, 4> FOUR_ORIENTATION_REFS_DIRS{WarPos(0, -1), WarPos(-1, 0),
+                                                                      WarPos(0, 1), WarPos(1, 0)};
     static constexpr std::array<WarPos, 8> EIGHT_ORIENTATION_REFS_DIRS{
         WarPos(0, -1),  WarPos(-1, 0), WarPos(0, 1), WarPos(1, 0),
         WarPos(-1, -1), WarPos(-1, 1), WarPos(1, 1), WarPos(1, -1)};
