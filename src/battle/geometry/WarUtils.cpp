@@ -172,6 +172,12 @@ int32_t WarUtils::CalHalfTick(int32_t tick) {
     return tick / 2 + 1;
 }
 
+std::string WarUtils::GetSquadName(std::string_view unitName,
+                                   const std::function<std::string(std::string_view)>& localise) {
+    std::string unit = localise(unitName);
+    return fmt::format("{0} {1}", unit, localise("CENTURY"));
+}
+
 std::vector<uint8_t> WarUtils::GetBytesFromString(std::string_view str) {
     std::u16string units = core::Utf8ToUtf16(str);
     std::vector<uint8_t> bytes;

@@ -6,6 +6,7 @@
 // core::MyRandom and so may only be called from the battle rules, in their documented order.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -161,6 +162,11 @@ public:
     static std::string GetTimeStrFromTicks(int32_t ticks);
     // tick / 2 + 1, truncating toward zero.
     static int32_t CalHalfTick(int32_t tick);
+
+    // "{0} {1}" from the localised unit name and the localised "CENTURY". The caller passes the
+    // UI toolkit's lookup by key, which the battle code may not reach itself.
+    static std::string GetSquadName(std::string_view unitName,
+                                    const std::function<std::string(std::string_view)>& localise);
 
     // --- Strings in data files and records (UTF-16LE on disk, UTF-8 in memory) ---
 

@@ -255,6 +255,13 @@ TEST(WarUtilsTime, HalfTickTruncatesThenAddsOne) {
     for (const auto& c : cases) EXPECT_EQ(WarUtils::CalHalfTick(c.tick), c.half) << c.tick;
 }
 
+TEST(WarUtilsText, SquadNameJoinsTheLocalisedUnitNameAndSuffix) {
+    auto localise = [](std::string_view key) {
+        return key == "CENTURY" ? std::string("Centurie") : "<" + std::string(key) + ">";
+    };
+    EXPECT_EQ(WarUtils::GetSquadName("Swordsmen", localise), "<Swordsmen> Centurie");
+}
+
 // ---- Strings ----
 
 TEST(WarUtilsStrings, SerializedLayout) {
