@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "core/MyRandom.h"
@@ -32,19 +33,29 @@ public:
         if (this != &other) CopyFrom(other);
         return *this;
     }
-    MFList(MFList&&) noexcept = default;
-    MFList& operator=(MFList&&) noexcept = default;
+    // A moved-from list is left released (no buffer, size 0), not with a stale count.
+    MFList(MFList&& other) noexcept { Steal(other); }
+    MFList& operator=(MFList&& other) noexcept {
+        if (this != &other) Steal(other);
+        return *this;
+    }
 
     int32_t Capacity() const { return capacity_; }
     bool HasBuffer() const { return buffer != nullptr; }
 
     void Allocate(int32_t expectedSize) {
         if (buffer && capacity_ >= expectedSize) return;
+        if (expectedSize < 0) throw std::length_error("MFList::Allocate: negative capacity");
         Reallocate(expectedSize);
     }
 
     void Add(const T& item) {
-        if (!buffer || size == capacity_) AllocateMore();
+        if (!buffer || size == capacity_) {
+            T copy = item;  // `item` may live in the buffer that is about to move
+            AllocateMore();
+            buffer[size++] = std::move(copy);
+            return;
+        }
         buffer[size++] = item;
     }
 
@@ -58,6 +69,7 @@ public:
     }
 
     void CopyFrom(const MFList& other) {
+        if (this == &other) return;
         if (!other.buffer) {
             size = 0;
             return;
@@ -100,7 +112,7 @@ public:
     }
     void FastRemoveAt(int32_t index) {
         if (index < 0 || !buffer || index >= size) return;
-        buffer[index] = std::move(buffer[size - 1]);
+        if (index != size - 1) buffer[index] = std::move(buffer[size - 1]);
         buffer[--size] = T{};
     }
     T Pop() {
@@ -134,7 +146,8 @@ public:
             std::swap(buffer[a], buffer[b]);
         }
     }
-    // Not reproducible from the battle table: for presentation and tools only.
+    // Not reproducible from the battle table: for presentation, the AI and tools only.
+    void Shuffle_EngineRandomMath() { Shuffle_EngineRandomMath(platform::EngineRandom::General()); }
     void Shuffle_EngineRandomMath(platform::RandomStream& random) {
         if (size < 2) return;
         if (size == 2 && random.Value() > 0.5f) return;
@@ -161,22 +174,28 @@ public:
 
     // Enumeration reads `size` afresh at every step, so a list that shrinks while it is walked
     // simply ends sooner.
-    class Iterator {
+    template <typename List, typename Ref>
+    class BasicIterator {
     public:
-        Iterator(const MFList* list, int32_t index) : list_(list), index_(index) {}
-        T& operator*() const { return list_->buffer[index_]; }
-        Iterator& operator++() {
+        BasicIterator(List* list, int32_t index) : list_(list), index_(index) {}
+        Ref operator*() const { return list_->buffer[index_]; }
+        BasicIterator& operator++() {
             ++index_;
             return *this;
         }
-        bool operator!=(const Iterator&) const { return list_->buffer && index_ < list_->size; }
+        // The end is wherever `size` is now, not where it was when the walk began.
+        bool operator!=(const BasicIterator&) const { return list_->buffer && index_ < list_->size; }
 
     private:
-        const MFList* list_;
+        List* list_;
         int32_t index_;
     };
-    Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, 0); }
+    using Iterator = BasicIterator<MFList, T&>;
+    using ConstIterator = BasicIterator<const MFList, const T&>;
+    Iterator begin() { return Iterator(this, 0); }
+    Iterator end() { return Iterator(this, 0); }
+    ConstIterator begin() const { return ConstIterator(this, 0); }
+    ConstIterator end() const { return ConstIterator(this, 0); }
 
 private:
     void AllocateMore() { Reallocate(buffer ? std::max(capacity_ * 2, 32) : 32); }
@@ -185,6 +204,14 @@ private:
         if (buffer) std::move(buffer.get(), buffer.get() + std::min(capacity_, capacity), fresh.get());
         buffer = std::move(fresh);
         capacity_ = capacity;
+    }
+
+    void Steal(MFList& other) {
+        buffer = std::move(other.buffer);
+        size = other.size;
+        capacity_ = other.capacity_;
+        other.size = 0;
+        other.capacity_ = 0;
     }
 
     int32_t capacity_ = 0;
