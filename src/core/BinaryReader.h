@@ -17,6 +17,7 @@ public:
     BinaryReader(std::span<const uint8_t> bytes, std::string source) : bytes_(bytes), source_(std::move(source)) {}
 
     void SetRecord(std::string record) { record_ = std::move(record); }
+    const std::string& Record() const { return record_; }
     const std::string& Source() const { return source_; }
     size_t Position() const { return pos_; }
     size_t Remaining() const { return bytes_.size() - pos_; }

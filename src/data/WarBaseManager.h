@@ -1,0 +1,43 @@
+#pragma once
+// Owns the commander table read from "DB/WB": one WarBaseData per commander kind and the kinds
+// in file order (the order the commander models and opponent generation walk). Loaded once at
+// launch, right after the troops; a reload replaces both tables only after the whole file
+// parsed, and a pointer handed out stays valid until the next load. Main thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/MFList.h"
+#include "data/WarBaseData.h"
+
+namespace data {
+
+class WarBaseManager {
+public:
+    static constexpr const char* WAR_BASE_DATA_PATH = "DB/WB";
+
+    static WarBaseManager& Instance();
+
+    void LoadDatas() { LoadWarBaseDatas(); }
+    void LoadWarBaseDatas();
+    void LoadDatas(std::span<const uint8_t> bytes, const std::string& source = WAR_BASE_DATA_PATH);
+
+    // Null when the kind is not in the table.
+    const WarBaseData* GetWarBaseDataByType(TroopType warbaseType) const;
+    const core::MFList<TroopType>& CommanderTypeList() const { return commanderTypeList_; }
+
+    static std::vector<WarBaseData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source);
+    static std::vector<uint8_t> WriteRecords(std::span<const WarBaseData> records,
+                                             const std::string& source = WAR_BASE_DATA_PATH);
+
+private:
+    WarBaseManager() = default;
+
+    std::map<TroopType, std::shared_ptr<const WarBaseData>> mWarBaseDataDict_;
+    core::MFList<TroopType> commanderTypeList_;
+};
+
+}  // namespace data
