@@ -28,7 +28,9 @@ void CommanderCharacter::Serialize(core::BinaryWriter& writer) const {
     writer.WriteByte(LongRangePref, "LongRangePref");
 }
 
-void CommanderCharacter::CopyTo(const CommanderCharacter& other) { *this = other; }
+void CommanderCharacter::CopyTo(const CommanderCharacter& other) {
+    *this = other;
+}
 
 void CommanderCharacter::RandomResetAll() {
     // Separate statements keep the draw order fixed to the field order.

@@ -19,7 +19,9 @@ using battle::WarPos;
 constexpr int32_t HALF = FormationData::HALF_MAX_LEN_OF_FORMATION_EDGE;
 constexpr int32_t EDGE = FormationData::MAX_LEN_OF_FORMATION_EDGE;
 
-WarPos Turned(WarPos pos) { return pos.Turn180(); }
+WarPos Turned(WarPos pos) {
+    return pos.Turn180();
+}
 
 // Two slots on one cell, or a slot on the commander's cell, in shape `f`; positions are
 // already known to lie on the grid.
@@ -28,9 +30,9 @@ std::optional<std::string> FindOverlap(const FormationData& data, int32_t f) {
     for (size_t k = 0; k < data.SubFormationDatasArray.size(); ++k) {
         for (const WarPos& pos : data.SubFormationDatasArray[k].FPosInfos[f].left) {
             if (!taken.insert(pos).second)
-                return fmt::format("shape {}: the slot of sub-formation {} at ({}, {}) shares its cell with {}", f, k,
-                                   pos.Row, pos.Col,
-                                   pos == data.WBPosInfos[f].left ? "the commander" : "another slot");
+                return fmt::format(
+                    "shape {}: the slot of sub-formation {} at ({}, {}) shares its cell with {}", f, k,
+                    pos.Row, pos.Col, pos == data.WBPosInfos[f].left ? "the commander" : "another slot");
         }
     }
     return std::nullopt;
@@ -68,9 +70,11 @@ int32_t SubFormationData::CompareFormationPos(const WarPos& p1, const WarPos& p2
 
 FormationData::FormationData(core::BinaryReader& reader) {
     UnitType = static_cast<TroopType>(reader.ReadByte("UnitType"));
-    if (!IsTroopKind(UnitType)) reader.Fail("UnitType", fmt::format("{} is not a troop kind", EnumValue(UnitType)));
+    if (!IsTroopKind(UnitType))
+        reader.Fail("UnitType", fmt::format("{} is not a troop kind", EnumValue(UnitType)));
     WBType = static_cast<TroopType>(reader.ReadByte("WBType"));
-    if (!IsCommanderKind(WBType)) reader.Fail("WBType", fmt::format("{} is not a commander kind", EnumValue(WBType)));
+    if (!IsCommanderKind(WBType))
+        reader.Fail("WBType", fmt::format("{} is not a commander kind", EnumValue(WBType)));
     LabelRecordWithKey(reader, WBType);
     WBFPWeight = reader.ReadFloat("WBFPWeight");
     TotalUnitStrength = reader.ReadByte("TotalUnitStrength");
@@ -117,16 +121,18 @@ FormationData::FormationData(TroopType wbType, const std::vector<std::vector<int
         SourceFail(where, "WBType", fmt::format("{} is not a commander kind", TroopTypeLabel(WBType)));
     if (datas.size() != static_cast<size_t>(SOURCE_ROW_COUNT))
         SourceFail(where, "datas",
-                   fmt::format("{} rows, expected {} (a header and 7 rows for each of the 8 shapes)", datas.size(),
-                               SOURCE_ROW_COUNT));
+                   fmt::format("{} rows, expected {} (a header and 7 rows for each of the 8 shapes)",
+                               datas.size(), SOURCE_ROW_COUNT));
     const auto& header = datas[0];
     if (header.size() != 4)
-        SourceFail(where, "datas[0]",
-                   fmt::format("the header has {} values, expected 4 (unit type, commander weight x 10, total "
-                               "strength, sub-formation count)",
-                               header.size()));
+        SourceFail(
+            where, "datas[0]",
+            fmt::format("the header has {} values, expected 4 (unit type, commander weight x 10, total "
+                        "strength, sub-formation count)",
+                        header.size()));
     UnitType = static_cast<TroopType>(header[0]);
-    if (!IsTroopKind(UnitType)) SourceFail(where, "datas[0][0]", fmt::format("{} is not a troop kind", header[0]));
+    if (!IsTroopKind(UnitType))
+        SourceFail(where, "datas[0][0]", fmt::format("{} is not a troop kind", header[0]));
     if (header[1] < 0 || header[1] > 12)
         SourceFail(where, "datas[0][1]",
                    fmt::format("commander weight x 10 = {} is outside 0..12 (the whole formation weighs 1.2)",
@@ -154,7 +160,8 @@ FormationData::FormationData(TroopType wbType, const std::vector<std::vector<int
                 const WarPos pos(i - HALF, j - HALF);
                 const std::string field = fmt::format("datas[{}][{}]", rowIndex, j);
                 if (b == 1) {
-                    if (hasCommander) SourceFail(where, field, fmt::format("shape {} has a second commander cell", f));
+                    if (hasCommander)
+                        SourceFail(where, field, fmt::format("shape {} has a second commander cell", f));
                     hasCommander = true;
                     WBPosInfos[f] = {pos, Turned(pos)};
                     continue;
@@ -162,12 +169,14 @@ FormationData::FormationData(TroopType wbType, const std::vector<std::vector<int
                 const int32_t number = b < 0 ? -1 : b % 100;
                 if (number < 1 || number > subCount)
                     SourceFail(where, field,
-                               fmt::format("cell value {} names sub-formation {}, outside 1..{}", b, number, subCount));
+                               fmt::format("cell value {} names sub-formation {}, outside 1..{}", b, number,
+                                           subCount));
                 SubFormationDatasArray[static_cast<size_t>(number - 1)].FPosInfos[f].left.Add(pos);
             }
         }
         if (!hasCommander)
-            SourceFail(where, fmt::format("datas[{}]", 1 + EDGE * f), fmt::format("shape {} has no commander cell", f));
+            SourceFail(where, fmt::format("datas[{}]", 1 + EDGE * f),
+                       fmt::format("shape {} has no commander cell", f));
     }
 
     int32_t total = 0;
@@ -185,15 +194,16 @@ FormationData::FormationData(TroopType wbType, const std::vector<std::vector<int
     }
     if (total != TotalUnitStrength)
         SourceFail(where, "datas[0][2]",
-                   fmt::format("total strength {} does not match the {} slots drawn per shape", TotalUnitStrength,
-                               total));
+                   fmt::format("total strength {} does not match the {} slots drawn per shape",
+                               TotalUnitStrength, total));
 
     for (auto& sub : SubFormationDatasArray) {
         for (int32_t f = 0; f < FORMATION_COUNT_PER_CMD; ++f) {
             sub.curStandarPos = WBPosInfos[f].left;
             auto& slots = sub.FPosInfos[f];
             slots.left.Shuffle_EngineRandomMath(random);
-            slots.left.Sort([&sub](const WarPos& a, const WarPos& b) { return sub.CompareFormationPos(a, b); });
+            slots.left.Sort(
+                [&sub](const WarPos& a, const WarPos& b) { return sub.CompareFormationPos(a, b); });
             slots.right.Allocate(slots.left.size);
             for (const WarPos& pos : slots.left) slots.right.Add(Turned(pos));
         }
@@ -201,8 +211,9 @@ FormationData::FormationData(TroopType wbType, const std::vector<std::vector<int
         sub.FPWeight = static_cast<float>(sub.FullStrength) * (TOTAL_FP_WEIGHT_FOR_FORMATION - WBFPWeight) /
                        static_cast<float>(TotalUnitStrength);
     }
-    std::stable_sort(SubFormationDatasArray.begin(), SubFormationDatasArray.end(),
-                     [](const SubFormationData& a, const SubFormationData& b) { return a.FullStrength < b.FullStrength; });
+    std::stable_sort(
+        SubFormationDatasArray.begin(), SubFormationDatasArray.end(),
+        [](const SubFormationData& a, const SubFormationData& b) { return a.FullStrength < b.FullStrength; });
 
     battle::WarRect extent(WBPosInfos[0].left.Row, WBPosInfos[0].left.Col, WBPosInfos[0].left.Row,
                            WBPosInfos[0].left.Col);
@@ -230,8 +241,8 @@ void FormationData::Serialize(core::BinaryWriter& writer) const {
             const auto& slots = sub.FPosInfos[f].left;
             // The reader takes exactly FullStrength slots; any other count would misalign the file.
             if (slots.size != sub.FullStrength)
-                throw core::DataError(fmt::format("{}: sub-formation {} has {} slots but FullStrength {}", shape, k,
-                                                  slots.size, sub.FullStrength));
+                throw core::DataError(fmt::format("{}: sub-formation {} has {} slots but FullStrength {}",
+                                                  shape, k, slots.size, sub.FullStrength));
             for (const WarPos& pos : slots) {
                 WriteLocal(writer, pos.Row, shape + " slot row");
                 WriteLocal(writer, pos.Col, shape + " slot column");

@@ -88,8 +88,8 @@ public:
     // 0..7 its seven grid rows of seven cells (0 empty, 1 the commander, b the slot of
     // sub-formation (b mod 100) - 1). Tied slots are shuffled with `random`, so a fixed-seed
     // stream gives reproducible files. `where` names the source file and record in refusals.
-    FormationData(TroopType wbType, const std::vector<std::vector<int32_t>>& datas, platform::RandomStream& random,
-                  std::string_view where = "formation source");
+    FormationData(TroopType wbType, const std::vector<std::vector<int32_t>>& datas,
+                  platform::RandomStream& random, std::string_view where = "formation source");
 
     void Serialize(core::BinaryWriter& writer) const;
 

@@ -9,7 +9,9 @@
 
 namespace data {
 namespace {
-TroopType KeyOf(const FormationData& record) { return record.WBType; }
+TroopType KeyOf(const FormationData& record) {
+    return record.WBType;
+}
 }  // namespace
 
 FormationManager& FormationManager::Instance() {
@@ -17,7 +19,8 @@ FormationManager& FormationManager::Instance() {
     return instance;
 }
 
-std::vector<FormationData> FormationManager::ReadRecords(std::span<const uint8_t> bytes, const std::string& source) {
+std::vector<FormationData> FormationManager::ReadRecords(std::span<const uint8_t> bytes,
+                                                         const std::string& source) {
     return ReadKeyedRecords<FormationData>(bytes, source, "WBType", KeyOf);
 }
 
@@ -26,7 +29,9 @@ std::vector<uint8_t> FormationManager::WriteRecords(std::span<const FormationDat
     return WriteKeyedRecords(records, source, "WBType", KeyOf);
 }
 
-void FormationManager::LoadDatas() { LoadDatas(LoadDataFileBytes(FORMATION_DATA_PATH), FORMATION_DATA_PATH); }
+void FormationManager::LoadDatas() {
+    LoadDatas(LoadDataFileBytes(FORMATION_DATA_PATH), FORMATION_DATA_PATH);
+}
 
 void FormationManager::LoadDatas(std::span<const uint8_t> bytes, const std::string& source) {
     std::vector<FormationData> records = ReadRecords(bytes, source);
@@ -39,17 +44,20 @@ void FormationManager::LoadDatas(std::span<const uint8_t> bytes, const std::stri
     }
     formationDataDict_ = std::move(dict);
     formationDataList_ = std::move(list);
-    platform::Log(platform::LogCategory::Load, "Loaded - Formations Data ({} kinds)", formationDataList_.size);
+    platform::Log(platform::LogCategory::Load, "Loaded - Formations Data ({} kinds)",
+                  formationDataList_.size);
 }
 
 const std::shared_ptr<const FormationData>& FormationManager::GetFormationDataByType(TroopType wbType) const {
     auto it = formationDataDict_.find(wbType);
     if (it == formationDataDict_.end())
-        throw std::out_of_range(fmt::format("no formation data for commander kind {}", TroopTypeLabel(wbType)));
+        throw std::out_of_range(
+            fmt::format("no formation data for commander kind {}", TroopTypeLabel(wbType)));
     return it->second;
 }
 
-std::shared_ptr<const FormationData> FormationManager::GetFormationDataByTroopType(TroopType troopType) const {
+std::shared_ptr<const FormationData> FormationManager::GetFormationDataByTroopType(
+    TroopType troopType) const {
     for (const auto& record : formationDataList_)
         if (record->UnitType == troopType) return record;
     return nullptr;

@@ -29,7 +29,9 @@ public:
     // The first record in file order that leads `troopType`, or null.
     std::shared_ptr<const FormationData> GetFormationDataByTroopType(TroopType troopType) const;
     bool HasFormationData(TroopType wbType) const { return formationDataDict_.contains(wbType); }
-    const core::MFList<std::shared_ptr<const FormationData>>& FormationDataList() const { return formationDataList_; }
+    const core::MFList<std::shared_ptr<const FormationData>>& FormationDataList() const {
+        return formationDataList_;
+    }
 
     static std::vector<FormationData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source);
     static std::vector<uint8_t> WriteRecords(std::span<const FormationData> records,

@@ -11,8 +11,12 @@
 
 namespace data {
 namespace {
-bool IsLevelIndex(int32_t v) { return v >= 0 && v <= MAX_LEVEL_INDEX; }
-bool IsFormationIndex(int32_t v) { return v >= 0 && v < FORMATION_COUNT_PER_CMD; }
+bool IsLevelIndex(int32_t v) {
+    return v >= 0 && v <= MAX_LEVEL_INDEX;
+}
+bool IsFormationIndex(int32_t v) {
+    return v >= 0 && v < FORMATION_COUNT_PER_CMD;
+}
 }  // namespace
 
 FormationWarData::FormationWarData(TroopType wbType, int32_t slotIndex, int32_t forLevelIndex,
@@ -22,9 +26,11 @@ FormationWarData::FormationWarData(TroopType wbType, int32_t slotIndex, int32_t 
       ForLevelIndex(forLevelIndex),
       InitFormIndex(initFormationIndex) {
     if (!IsLevelIndex(forLevelIndex))
-        throw std::out_of_range(fmt::format("FormationWarData: level index {} is outside 0..8", forLevelIndex));
+        throw std::out_of_range(
+            fmt::format("FormationWarData: level index {} is outside 0..8", forLevelIndex));
     if (!IsFormationIndex(initFormationIndex))
-        throw std::out_of_range(fmt::format("FormationWarData: formation index {} is outside 0..7", initFormationIndex));
+        throw std::out_of_range(
+            fmt::format("FormationWarData: formation index {} is outside 0..7", initFormationIndex));
 }
 
 FormationWarData::FormationWarData(core::BinaryReader& reader) {
@@ -48,9 +54,11 @@ FormationWarData::FormationWarData(int32_t slotIndex, const SourceRecord& option
     const std::string shapeKey = std::to_string(slotIndex * 3 + 2);
     const auto troopType = options.Enum<TroopType>(troopKey);
     BaseData = FormationManager::Instance().GetFormationDataByTroopType(troopType);
-    if (!BaseData) options.Fail(troopKey, fmt::format("no formation leads troop kind {}", TroopTypeLabel(troopType)));
+    if (!BaseData)
+        options.Fail(troopKey, fmt::format("no formation leads troop kind {}", TroopTypeLabel(troopType)));
     ForLevelIndex = options.Int(levelKey);
-    if (!IsLevelIndex(ForLevelIndex)) options.Fail(levelKey, fmt::format("level index {} is outside 0..8", ForLevelIndex));
+    if (!IsLevelIndex(ForLevelIndex))
+        options.Fail(levelKey, fmt::format("level index {} is outside 0..8", ForLevelIndex));
     InitFormIndex = options.Int(shapeKey);
     if (!IsFormationIndex(InitFormIndex))
         options.Fail(shapeKey, fmt::format("formation index {} is outside 0..7", InitFormIndex));

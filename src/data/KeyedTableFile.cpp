@@ -8,8 +8,8 @@ std::vector<uint8_t> LoadDataFileBytes(std::string_view path) {
     auto& resources = platform::Resources::Instance();
     auto bytes = resources.LoadBytes(path);
     if (!bytes)
-        throw core::DataError(
-            fmt::format("{}: data file missing or unreadable ({})", path, resources.BytesFile(path).string()));
+        throw core::DataError(fmt::format("{}: data file missing or unreadable ({})", path,
+                                          resources.BytesFile(path).string()));
     return std::move(*bytes);
 }
 

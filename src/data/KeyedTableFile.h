@@ -54,8 +54,8 @@ std::vector<Record> ReadKeyedRecords(std::span<const uint8_t> bytes, const std::
         records.emplace_back(reader);
         const TroopType key = keyOf(records.back());
         if (auto [it, fresh] = seen.emplace(key, i); !fresh)
-            reader.Fail(keyField,
-                        fmt::format("duplicate key {} (already in record {})", TroopTypeLabel(key), it->second));
+            reader.Fail(keyField, fmt::format("duplicate key {} (already in record {})", TroopTypeLabel(key),
+                                              it->second));
     }
     reader.SetRecord({});
     reader.ExpectEnd();
@@ -77,8 +77,8 @@ std::vector<uint8_t> WriteKeyedRecords(std::span<const Record> records, const st
         const TroopType key = keyOf(records[i]);
         const std::string label = fmt::format("{}: record {} ({})", source, i, TroopTypeLabel(key));
         if (auto [it, fresh] = seen.emplace(key, i); !fresh)
-            throw core::DataError(fmt::format("{}: field {}: duplicate key (already in record {})", label, keyField,
-                                              it->second));
+            throw core::DataError(fmt::format("{}: field {}: duplicate key (already in record {})", label,
+                                              keyField, it->second));
         try {
             records[i].Serialize(writer);
         } catch (const core::DataError& e) {

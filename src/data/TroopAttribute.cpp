@@ -7,8 +7,12 @@ namespace {
 
 // Wrap-around without signed overflow: the sum is formed in uint32 and converted back, which
 // C++20 defines as two's complement.
-int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 
 template <typename Op>
 TroopAttribute Fieldwise(const TroopAttribute& a, const TroopAttribute& b, Op op) {
@@ -34,8 +38,12 @@ int32_t SourceByte(const SourceRecord& options, const char* key) {
 
 }  // namespace
 
-TroopAttribute operator+(const TroopAttribute& a, const TroopAttribute& b) { return Fieldwise(a, b, WrapAdd); }
-TroopAttribute operator-(const TroopAttribute& a, const TroopAttribute& b) { return Fieldwise(a, b, WrapSub); }
+TroopAttribute operator+(const TroopAttribute& a, const TroopAttribute& b) {
+    return Fieldwise(a, b, WrapAdd);
+}
+TroopAttribute operator-(const TroopAttribute& a, const TroopAttribute& b) {
+    return Fieldwise(a, b, WrapSub);
+}
 
 void TroopAttribute::LoadDatas(core::BinaryReader& reader) {
     Live = reader.ReadInt32("Live");

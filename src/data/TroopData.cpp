@@ -33,7 +33,8 @@ std::vector<TroopAttribute> TroopData::LoadBaseAttr(const SourceRecord& options)
 
 std::vector<TroopAttribute> TroopData::ReadLevels(core::BinaryReader& reader) {
     const int32_t count = reader.ReadByte("level count");
-    if (count != LEVEL_COUNT) reader.Fail("level count", fmt::format("{} levels, expected {}", count, LEVEL_COUNT));
+    if (count != LEVEL_COUNT)
+        reader.Fail("level count", fmt::format("{} levels, expected {}", count, LEVEL_COUNT));
     std::vector<TroopAttribute> levels(LEVEL_COUNT);
     for (auto& level : levels) level.LoadDatas(reader);
     return levels;
@@ -56,7 +57,8 @@ TroopData::TroopData(core::BinaryReader& reader) {
         FavoriteTargetList.Add(ReadNamedEnum<TroopType>(reader, "FavoriteTargetList"));
     const int32_t prefs = reader.ReadByte("preference count");
     if (prefs != FORMATION_COUNT_PER_CMD)
-        reader.Fail("preference count", fmt::format("{} preferences, expected {}", prefs, FORMATION_COUNT_PER_CMD));
+        reader.Fail("preference count",
+                    fmt::format("{} preferences, expected {}", prefs, FORMATION_COUNT_PER_CMD));
     for (auto& pref : FormationPref) pref = reader.ReadByte("FormationPref");
     MainColor = ReadNamedEnum<TroopColorType>(reader, "MainColor");
     BgType = ReadNamedEnum<WarParticleType>(reader, "BgType");
@@ -86,7 +88,8 @@ void TroopData::Serialize(core::BinaryWriter& writer) const {
     WriteLevels(writer, BaseAttrForLevel);
     writer.WriteByte(EnumValue(BType), "BType");
     writer.WriteByte(FavoriteTargetList.size, "favourite count");
-    for (TroopType favourite : FavoriteTargetList) writer.WriteByte(EnumValue(favourite), "FavoriteTargetList");
+    for (TroopType favourite : FavoriteTargetList)
+        writer.WriteByte(EnumValue(favourite), "FavoriteTargetList");
     writer.WriteByte(static_cast<int32_t>(FormationPref.size()), "preference count");
     for (int32_t pref : FormationPref) writer.WriteByte(pref, "FormationPref");
     writer.WriteByte(EnumValue(MainColor), "MainColor");

@@ -5,7 +5,9 @@
 
 namespace data {
 namespace {
-TroopType KeyOf(const TroopData& record) { return record.MType; }
+TroopType KeyOf(const TroopData& record) {
+    return record.MType;
+}
 }  // namespace
 
 TroopsManager& TroopsManager::Instance() {
@@ -17,11 +19,14 @@ std::vector<TroopData> TroopsManager::ReadRecords(std::span<const uint8_t> bytes
     return ReadKeyedRecords<TroopData>(bytes, source, "MType", KeyOf);
 }
 
-std::vector<uint8_t> TroopsManager::WriteRecords(std::span<const TroopData> records, const std::string& source) {
+std::vector<uint8_t> TroopsManager::WriteRecords(std::span<const TroopData> records,
+                                                 const std::string& source) {
     return WriteKeyedRecords(records, source, "MType", KeyOf);
 }
 
-void TroopsManager::LoadTroopDatas() { LoadDatas(LoadDataFileBytes(TROOP_DATA_PATH), TROOP_DATA_PATH); }
+void TroopsManager::LoadTroopDatas() {
+    LoadDatas(LoadDataFileBytes(TROOP_DATA_PATH), TROOP_DATA_PATH);
+}
 
 void TroopsManager::LoadDatas(std::span<const uint8_t> bytes, const std::string& source) {
     std::vector<TroopData> records = ReadRecords(bytes, source);

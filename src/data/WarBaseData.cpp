@@ -10,7 +10,8 @@ namespace data {
 WarBaseData::WarBaseData(core::BinaryReader& reader) {
     Name = reader.ReadString("Name");
     MType = static_cast<TroopType>(reader.ReadByte("MType"));
-    if (!IsCommanderKind(MType)) reader.Fail("MType", fmt::format("{} is not a commander kind", EnumValue(MType)));
+    if (!IsCommanderKind(MType))
+        reader.Fail("MType", fmt::format("{} is not a commander kind", EnumValue(MType)));
     LabelRecordWithKey(reader, MType);
     BaseAttrForLevel = TroopData::ReadLevels(reader);
     BType = ReadNamedEnum<BulletType>(reader, "BType");

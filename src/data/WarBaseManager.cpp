@@ -5,7 +5,9 @@
 
 namespace data {
 namespace {
-TroopType KeyOf(const WarBaseData& record) { return record.MType; }
+TroopType KeyOf(const WarBaseData& record) {
+    return record.MType;
+}
 }  // namespace
 
 WarBaseManager& WarBaseManager::Instance() {
@@ -13,15 +15,19 @@ WarBaseManager& WarBaseManager::Instance() {
     return instance;
 }
 
-std::vector<WarBaseData> WarBaseManager::ReadRecords(std::span<const uint8_t> bytes, const std::string& source) {
+std::vector<WarBaseData> WarBaseManager::ReadRecords(std::span<const uint8_t> bytes,
+                                                     const std::string& source) {
     return ReadKeyedRecords<WarBaseData>(bytes, source, "MType", KeyOf);
 }
 
-std::vector<uint8_t> WarBaseManager::WriteRecords(std::span<const WarBaseData> records, const std::string& source) {
+std::vector<uint8_t> WarBaseManager::WriteRecords(std::span<const WarBaseData> records,
+                                                  const std::string& source) {
     return WriteKeyedRecords(records, source, "MType", KeyOf);
 }
 
-void WarBaseManager::LoadWarBaseDatas() { LoadDatas(LoadDataFileBytes(WAR_BASE_DATA_PATH), WAR_BASE_DATA_PATH); }
+void WarBaseManager::LoadWarBaseDatas() {
+    LoadDatas(LoadDataFileBytes(WAR_BASE_DATA_PATH), WAR_BASE_DATA_PATH);
+}
 
 void WarBaseManager::LoadDatas(std::span<const uint8_t> bytes, const std::string& source) {
     std::vector<WarBaseData> records = ReadRecords(bytes, source);
@@ -34,7 +40,8 @@ void WarBaseManager::LoadDatas(std::span<const uint8_t> bytes, const std::string
     }
     mWarBaseDataDict_ = std::move(dict);
     commanderTypeList_ = std::move(list);
-    platform::Log(platform::LogCategory::Load, "Loaded - Commanders Data ({} kinds)", commanderTypeList_.size);
+    platform::Log(platform::LogCategory::Load, "Loaded - Commanders Data ({} kinds)",
+                  commanderTypeList_.size);
 }
 
 const WarBaseData* WarBaseManager::GetWarBaseDataByType(TroopType warbaseType) const {

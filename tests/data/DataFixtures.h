@@ -22,19 +22,30 @@ inline data::SourceRecord Row(nlohmann::json values, std::string file = "troops.
 }
 
 inline nlohmann::json TroopRow() {
-    return {{"name", "SWORD_NAME"}, {"hitpoints", 100},      {"attack", 10},
-            {"blockChance", 50},    {"hitRate", 900},        {"criticalChance", 30},
-            {"dodgeChance", 20},    {"movementSpeed", 4},    {"hitSpeed", 5},
-            {"attackRange", 1},     {"bulletRadius", 0},     {"bulletType", "NORMAL_SINGLE"},
-            {"favorite", "LONG_BOW;CROSS_BOW"}, {"formationPref", "0;4;5"}, {"color", "RED"},
+    return {{"name", "SWORD_NAME"},
+            {"hitpoints", 100},
+            {"attack", 10},
+            {"blockChance", 50},
+            {"hitRate", 900},
+            {"criticalChance", 30},
+            {"dodgeChance", 20},
+            {"movementSpeed", 4},
+            {"hitSpeed", 5},
+            {"attackRange", 1},
+            {"bulletRadius", 0},
+            {"bulletType", "NORMAL_SINGLE"},
+            {"favorite", "LONG_BOW;CROSS_BOW"},
+            {"formationPref", "0;4;5"},
+            {"color", "RED"},
             {"bgSize", 1}};
 }
 
 inline nlohmann::json CommanderRow() {
-    return {{"name", "GLADIATOR"},   {"hitpoints", 1000}, {"attack", 30},      {"blockChance", 100},
-            {"hitRate", 950},        {"criticalChance", 80}, {"dodgeChance", 40}, {"movementSpeed", 3},
-            {"hitSpeed", 4},         {"attackRange", 1},  {"bulletRadius", 0}, {"bulletType", "NORMAL_SINGLE"},
-            {"moneyType", 1},        {"bgSize", 1.5}};
+    return {{"name", "GLADIATOR"}, {"hitpoints", 1000},  {"attack", 30},
+            {"blockChance", 100},  {"hitRate", 950},     {"criticalChance", 80},
+            {"dodgeChance", 40},   {"movementSpeed", 3}, {"hitSpeed", 4},
+            {"attackRange", 1},    {"bulletRadius", 0},  {"bulletType", "NORMAL_SINGLE"},
+            {"moneyType", 1},      {"bgSize", 1.5}};
 }
 
 // Little-endian byte strings written field by field.
@@ -63,13 +74,15 @@ struct Bytes {
 };
 
 // Runs `action`, which must throw a DataError whose message contains every one of `parts`.
-inline void ExpectDataError(const std::function<void()>& action, std::initializer_list<std::string_view> parts) {
+inline void ExpectDataError(const std::function<void()>& action,
+                            std::initializer_list<std::string_view> parts) {
     try {
         action();
         ADD_FAILURE() << "no DataError was thrown";
     } catch (const core::DataError& e) {
         const std::string message = e.what();
-        for (auto part : parts) EXPECT_NE(message.find(part), std::string::npos) << "missing '" << part << "' in: " << message;
+        for (auto part : parts)
+            EXPECT_NE(message.find(part), std::string::npos) << "missing '" << part << "' in: " << message;
     }
 }
 

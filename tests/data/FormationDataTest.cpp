@@ -34,7 +34,8 @@ struct Shape {
 
 // Sub-formation 1 (written 101) has four slots, sub-formation 2 (written 2 or 102) two.
 Shape DefaultShape() {
-    return {{0, 0}, {{{2, 2}, 101}, {{0, 2}, 101}, {{-1, 0}, 101}, {{1, 1}, 101}, {{3, -3}, 2}, {{-3, 3}, 102}}};
+    return {{0, 0},
+            {{{2, 2}, 101}, {{0, 2}, 101}, {{-1, 0}, 101}, {{1, 1}, 101}, {{3, -3}, 2}, {{-3, 3}, 102}}};
 }
 
 std::array<Shape, 8> Shapes() {
@@ -42,8 +43,9 @@ std::array<Shape, 8> Shapes() {
     shapes.fill(DefaultShape());
     shapes[0].cells[4] = {{3, -1}, 2};
     shapes[0].cells[5] = {{-3, 1}, 102};
-    shapes[5] = {{-3, -3},
-                 {{{-1, -1}, 101}, {{-3, -1}, 101}, {{-2, -2}, 101}, {{-3, -2}, 101}, {{3, 3}, 2}, {{2, 3}, 2}}};
+    shapes[5] = {
+        {-3, -3},
+        {{{-1, -1}, 101}, {{-3, -1}, 101}, {{-2, -2}, 101}, {{-3, -2}, 101}, {{3, 3}, 2}, {{2, 3}, 2}}};
     return shapes;
 }
 
@@ -58,7 +60,9 @@ Datas MakeDatas(std::vector<int32_t> header, const std::array<Shape, 8>& shapes)
     return datas;
 }
 
-Datas GoodDatas(int32_t unitType = 1) { return MakeDatas({unitType, 3, 6, 2}, Shapes()); }
+Datas GoodDatas(int32_t unitType = 1) {
+    return MakeDatas({unitType, 3, 6, 2}, Shapes());
+}
 
 FormationData Convert(const Datas& datas, TroopType wbType = TroopType::CMD_GLADIATOR_1, uint64_t seed = 7) {
     platform::RandomStream random(seed);
@@ -157,12 +161,18 @@ TEST(FormationDataTest, SourceConversionRefusals) {
         {"commander as unit", [](Datas& d) { d[0][0] = 151; }, {"datas[0][0]", "not a troop kind"}},
         {"weight too large", [](Datas& d) { d[0][1] = 13; }, {"datas[0][1]", "outside 0..12"}},
         {"strength too large", [](Datas& d) { d[0][2] = 300; }, {"datas[0][2]", "0..255"}},
-        {"sub-formation 3 of 2", [](Datas& d) { d[1 + 7 * 3 + 0][0] = 103; }, {"datas[22][0]", "outside 1..2"}},
+        {"sub-formation 3 of 2",
+         [](Datas& d) { d[1 + 7 * 3 + 0][0] = 103; },
+         {"datas[22][0]", "outside 1..2"}},
         {"sub-formation 0", [](Datas& d) { d[1 + 7 * 3 + 0][0] = 100; }, {"datas[22][0]", "outside 1..2"}},
         {"negative cell", [](Datas& d) { d[1 + 7 * 3 + 0][0] = -5; }, {"datas[22][0]"}},
         {"short row", [](Datas& d) { d[1 + 7 * 6 + 4].pop_back(); }, {"datas[47]", "shape 6 row 4"}},
-        {"unequal slot counts", [](Datas& d) { d[1 + 7 * 4 + 5][5] = 0; }, {"shape 4", "sub-formation 1", "3 slots"}},
-        {"no commander", [](Datas& d) { d[1 + 7 * 2 + 3][3] = 0; }, {"datas[15]", "shape 2 has no commander"}},
+        {"unequal slot counts",
+         [](Datas& d) { d[1 + 7 * 4 + 5][5] = 0; },
+         {"shape 4", "sub-formation 1", "3 slots"}},
+        {"no commander",
+         [](Datas& d) { d[1 + 7 * 2 + 3][3] = 0; },
+         {"datas[15]", "shape 2 has no commander"}},
         {"two commanders", [](Datas& d) { d[1 + 7 * 7 + 0][0] = 1; }, {"datas[53][3]", "second commander"}},
         {"totals", [](Datas& d) { d[0][2] = 7; }, {"datas[0][2]", "does not match"}},
         {"unused sub-formation", [](Datas& d) { d[0][3] = 3; }, {"sub-formation 3 has no slots"}},
@@ -177,8 +187,10 @@ TEST(FormationDataTest, SourceConversionRefusals) {
             ADD_FAILURE() << "accepted";
         } catch (const core::DataError& e) {
             const std::string message = e.what();
-            EXPECT_NE(message.find("formations.json: record 1 (CMD_GLADIATOR_1)"), std::string::npos) << message;
-            for (auto part : c.parts) EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+            EXPECT_NE(message.find("formations.json: record 1 (CMD_GLADIATOR_1)"), std::string::npos)
+                << message;
+            for (auto part : c.parts)
+                EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
         }
     }
 }
@@ -193,9 +205,13 @@ TEST(FormationDataTest, ReaderRefusals) {
     const std::vector<Case> cases = {
         {"troop kind as key", [](auto& b) { b[2] = 5; }, {"record 0", "WBType", "not a commander kind"}},
         {"commander as unit", [](auto& b) { b[1] = 151; }, {"record 0", "UnitType"}},
-        {"position off the grid", [](auto& b) { b[19] = 7; }, {"(CMD_GLADIATOR_1)", "shape 0 commander row", "outside"}},
+        {"position off the grid",
+         [](auto& b) { b[19] = 7; },
+         {"(CMD_GLADIATOR_1)", "shape 0 commander row", "outside"}},
         {"two slots on a cell", [](auto& b) { b[23] = b[21], b[24] = b[22]; }, {"shape 0", "another slot"}},
-        {"slot on the commander", [](auto& b) { b[21] = b[19], b[22] = b[20]; }, {"shape 0", "the commander"}},
+        {"slot on the commander",
+         [](auto& b) { b[21] = b[19], b[22] = b[20]; },
+         {"shape 0", "the commander"}},
         {"totals", [](auto& b) { b[7] = 7; }, {"TotalUnitStrength", "add up to 6"}},
         {"empty sub-formation", [](auto& b) { b[9] = 0; }, {"FullStrength", "without slots"}},
         {"trailing byte", [](auto& b) { b.push_back(0); }, {"unexpected bytes"}},
@@ -212,7 +228,8 @@ TEST(FormationDataTest, ReaderRefusals) {
             ADD_FAILURE() << "accepted";
         } catch (const core::DataError& e) {
             const std::string message = e.what();
-            for (auto part : parts) EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+            for (auto part : parts)
+                EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
         }
     }
     auto twice = FileOf({Convert(GoodDatas())});
@@ -286,10 +303,8 @@ TEST_F(FormationTableTest, StoredWarDataRoundTripsAndRefusesUnknownValues) {
     };
     const Case cases[] = {
         {{161, 0, 0, 0}, "WBType"},  // a commander kind without formation data
-        {{1, 0, 0, 0}, "WBType"},
-        {{152, 0, 9, 0}, "ForLevelIndex"},
-        {{152, 0, 0, 8}, "InitFormIndex"},
-        {{152, 0, 0}, "InitFormIndex"},
+        {{1, 0, 0, 0}, "WBType"},          {{152, 0, 9, 0}, "ForLevelIndex"},
+        {{152, 0, 0, 8}, "InitFormIndex"}, {{152, 0, 0}, "InitFormIndex"},
     };
     for (const auto& c : cases) {
         core::BinaryReader bad(c.bytes, "U_KEY");
@@ -312,14 +327,13 @@ TEST_F(FormationTableTest, WarDataFromSourceReadsThreeKeysPerSlot) {
         const char* key;
     };
     const Case cases[] = {
-        {{{"3", "PIKE"}, {"4", 0}, {"5", 0}}, "\"3\""},
-        {{{"3", "CATAPULT"}, {"4", 0}, {"5", 0}}, "\"3\""},
-        {{{"3", "SWORD"}, {"4", 9}, {"5", 0}}, "\"4\""},
-        {{{"3", "SWORD"}, {"4", 0}, {"5", -1}}, "\"5\""},
+        {{{"3", "PIKE"}, {"4", 0}, {"5", 0}}, "\"3\""},  {{{"3", "CATAPULT"}, {"4", 0}, {"5", 0}}, "\"3\""},
+        {{{"3", "SWORD"}, {"4", 9}, {"5", 0}}, "\"4\""}, {{{"3", "SWORD"}, {"4", 0}, {"5", -1}}, "\"5\""},
         {{{"3", "SWORD"}, {"4", 0}}, "\"5\""},
     };
     for (const auto& c : cases)
-        ExpectDataError([&] { FormationWarData(1, Row(c.row, "campaign.json", "3")); }, {"campaign.json", "3", c.key});
+        ExpectDataError([&] { FormationWarData(1, Row(c.row, "campaign.json", "3")); },
+                        {"campaign.json", "3", c.key});
 }
 
 TEST_F(FormationTableTest, WarDataFromCodeIsStrictAndKeepsItsRecordAcrossAReload) {

@@ -26,12 +26,13 @@ TroopAttribute Sample(int32_t base) {
 }
 
 std::array<int32_t, 10> Fields(const TroopAttribute& a) {
-    return {a.Live,         a.Attack,         a.Defense,     a.HitRate,     a.CriticalChance,
-            a.DodgeRate,    a.TicksPerGrid,   a.AttackInterval, a.AttackRange, a.BulletRange};
+    return {a.Live,      a.Attack,       a.Defense,        a.HitRate,     a.CriticalChance,
+            a.DodgeRate, a.TicksPerGrid, a.AttackInterval, a.AttackRange, a.BulletRange};
 }
 
 Bytes AttributeBlock(int32_t live, int32_t attack, int ticksPerGrid) {
-    return std::move(Bytes{}.i32(live).i32(attack).i32(-5).i32(900).i32(30).i32(20).u8(ticksPerGrid).u8(5).u8(1).u8(0));
+    return std::move(
+        Bytes{}.i32(live).i32(attack).i32(-5).i32(900).i32(30).i32(20).u8(ticksPerGrid).u8(5).u8(1).u8(0));
 }
 
 // One "DB/TI" record; the defaults make a valid SWORD.
@@ -172,9 +173,15 @@ TEST(TroopDataTest, SourceConstructorRefusesBadValuesNamingFileRecordAndKey) {
         nlohmann::json value;
     };
     const Case cases[] = {
-        {"bulletType", "NO_SUCH_BULLET"}, {"favorite", "SWORD;PIKE"}, {"color", "ORANGE"},
-        {"formationPref", "0;8"},         {"formationPref", "-1"},     {"movementSpeed", 256},
-        {"bulletRadius", -1},             {"hitpoints", 2100000000},   {"attack", "ten"},
+        {"bulletType", "NO_SUCH_BULLET"},
+        {"favorite", "SWORD;PIKE"},
+        {"color", "ORANGE"},
+        {"formationPref", "0;8"},
+        {"formationPref", "-1"},
+        {"movementSpeed", 256},
+        {"bulletRadius", -1},
+        {"hitpoints", 2100000000},
+        {"attack", "ten"},
     };
     for (const auto& c : cases) {
         auto json = fixtures::TroopRow();
@@ -255,7 +262,8 @@ TEST(TroopDataTest, ReaderRefusesBadFilesNamingFileRecordAndField) {
         } catch (const core::DataError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find("DB/TI"), std::string::npos) << message;
-            for (auto part : c.parts) EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+            for (auto part : c.parts)
+                EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
         }
     }
 }
@@ -263,10 +271,12 @@ TEST(TroopDataTest, ReaderRefusesBadFilesNamingFileRecordAndField) {
 TEST(TroopDataTest, WriterRefusesDuplicatesAndUnwritableFieldsNamingTheRecord) {
     std::vector<TroopData> records{TroopData(TroopType::SWORD, Row(fixtures::TroopRow())),
                                    TroopData(TroopType::SWORD, Row(fixtures::TroopRow()))};
-    ExpectDataError([&] { TroopsManager::WriteRecords(records); }, {"DB/TI", "record 1 (SWORD)", "duplicate"});
+    ExpectDataError([&] { TroopsManager::WriteRecords(records); },
+                    {"DB/TI", "record 1 (SWORD)", "duplicate"});
     records.pop_back();
     records[0].FormationPref[3] = 300;
-    ExpectDataError([&] { TroopsManager::WriteRecords(records); }, {"DB/TI", "record 0 (SWORD)", "FormationPref"});
+    ExpectDataError([&] { TroopsManager::WriteRecords(records); },
+                    {"DB/TI", "record 0 (SWORD)", "FormationPref"});
 }
 
 TEST(TroopsManagerTest, LoadsTablesInFileOrderAndKeepsThemOnABadReload) {
@@ -306,14 +316,15 @@ TEST(FightPowerUtilsTest, CompositeWrapsIn32BitsAndTruncatesTowardZero) {
         int32_t atk, def, live, range, ticks, expected;
     };
     const Case cases[] = {
-        {10, 20, 30, 2, 3, 4},               // 12000 / 3 / 1000
-        {7, 1, 1000, 1, 2, 3},               // 3500 / 1000 truncates
-        {50000, 50000, 1, 1, 1, -1794967},   // 2.5e9 wraps to -1794967296; truncates toward zero
-        {65536, 65536, 3, 1, 1, 0},          // 2^32 wraps to 0
-        {-300, 10, 10, 1, 7, -4},            // -30000 / 7 = -4285, then -4
+        {10, 20, 30, 2, 3, 4},              // 12000 / 3 / 1000
+        {7, 1, 1000, 1, 2, 3},              // 3500 / 1000 truncates
+        {50000, 50000, 1, 1, 1, -1794967},  // 2.5e9 wraps to -1794967296; truncates toward zero
+        {65536, 65536, 3, 1, 1, 0},         // 2^32 wraps to 0
+        {-300, 10, 10, 1, 7, -4},           // -30000 / 7 = -4285, then -4
     };
     for (const auto& c : cases)
-        EXPECT_EQ(data::FightPowerUtils::CalCompositeFightPower(c.atk, c.def, c.live, c.range, c.ticks), c.expected)
+        EXPECT_EQ(data::FightPowerUtils::CalCompositeFightPower(c.atk, c.def, c.live, c.range, c.ticks),
+                  c.expected)
             << c.atk << " " << c.def << " " << c.live;
     EXPECT_THROW(data::FightPowerUtils::CalCompositeFightPower(1, 1, 1, 1, 0), std::invalid_argument);
 }

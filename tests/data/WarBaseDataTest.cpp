@@ -25,7 +25,8 @@ struct CommanderBytes {
     std::vector<uint8_t> Build() const {
         Bytes b;
         b.str("GL").u8(mType).u8(levels);
-        for (int k = 0; k < levels; ++k) b.i32(1000 + k).i32(30).i32(100).i32(950).i32(80).i32(40).u8(3).u8(4).u8(1).u8(0);
+        for (int k = 0; k < levels; ++k)
+            b.i32(1000 + k).i32(30).i32(100).i32(950).i32(80).i32(40).u8(3).u8(4).u8(1).u8(0);
         b.u8(bType).u8(money).f32(1.5f);
         return b.v;
     }
@@ -62,8 +63,9 @@ TEST(WarBaseDataTest, SourceConstructorRefusals) {
         auto json = fixtures::CommanderRow();
         json[c.key] = c.value;
         SCOPED_TRACE(c.key);
-        ExpectDataError([&] { WarBaseData(TroopType::CMD_GLADIATOR_1, Row(json, "commanders.json", "4 (X)")); },
-                        {"commanders.json", "4 (X)", c.key});
+        ExpectDataError(
+            [&] { WarBaseData(TroopType::CMD_GLADIATOR_1, Row(json, "commanders.json", "4 (X)")); },
+            {"commanders.json", "4 (X)", c.key});
     }
 }
 
@@ -79,7 +81,8 @@ TEST(WarBaseDataTest, FileRoundTripKeepsAnyMoneyByte) {
     EXPECT_EQ(data::EnumValue(records[1].Money), 7);
     EXPECT_EQ(WarBaseManager::WriteRecords(records), bytes);
 
-    const std::vector<WarBaseData> authored{WarBaseData(TroopType::CMD_HARP_1, Row(fixtures::CommanderRow()))};
+    const std::vector<WarBaseData> authored{
+        WarBaseData(TroopType::CMD_HARP_1, Row(fixtures::CommanderRow()))};
     const auto built = WarBaseManager::WriteRecords(authored);
     EXPECT_EQ(WarBaseManager::WriteRecords(WarBaseManager::ReadRecords(built, "DB/WB")), built);
 }
@@ -97,8 +100,11 @@ TEST(WarBaseDataTest, ReaderRefusals) {
                     {"DB/WB", "record 0 (CMD_GLADIATOR_1)", "level count"});
     ExpectDataError([&] { WarBaseManager::ReadRecords(File({badBullet.Build()}), "DB/WB"); },
                     {"DB/WB", "record 0 (CMD_GLADIATOR_1)", "BType", "200"});
-    ExpectDataError([&] { WarBaseManager::ReadRecords(File({CommanderBytes{}.Build(), CommanderBytes{}.Build()}), "DB/WB"); },
-                    {"DB/WB", "record 1 (CMD_GLADIATOR_1)", "duplicate"});
+    ExpectDataError(
+        [&] {
+            WarBaseManager::ReadRecords(File({CommanderBytes{}.Build(), CommanderBytes{}.Build()}), "DB/WB");
+        },
+        {"DB/WB", "record 1 (CMD_GLADIATOR_1)", "duplicate"});
 }
 
 TEST(WarBaseManagerTest, ForgivingLookupAndCommanderOrder) {
@@ -137,8 +143,8 @@ TEST(CommanderCharacterTest, RoundTripCopyAndNineOrderedDraws) {
     CommanderCharacter drawn;
     drawn.RandomResetAll();
     EXPECT_EQ(core::MyRandom::Index(), 11);
-    const std::vector<int32_t> got = {drawn.DefensePreference, drawn.Impulsiveness, drawn.Bravery,
-                                      drawn.Greed,             drawn.Discipline,    drawn.Determination,
-                                      drawn.Charm,             drawn.Adventure,     drawn.LongRangePref};
+    const std::vector<int32_t> got = {
+        drawn.DefensePreference, drawn.Impulsiveness, drawn.Bravery,   drawn.Greed,        drawn.Discipline,
+        drawn.Determination,     drawn.Charm,         drawn.Adventure, drawn.LongRangePref};
     EXPECT_EQ(got, (std::vector<int32_t>{250, 238, 1, 230, 77, 154, 100, 132, 42}));
 }
