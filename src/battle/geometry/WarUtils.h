@@ -16,6 +16,7 @@
 #include "battle/geometry/WarRect.h"
 #include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
+#include "core/E2SctInt.h"
 #include "platform/Math.h"
 
 namespace battle {
@@ -123,6 +124,58 @@ public:
     static constexpr float TROOPS_DEAD_PARTICLES_POS_Z = 59.0f;
     static constexpr float WARSCENE_ENV_MAT_POS_Z = 59.9f;
     static constexpr float WARSCENE_BASE_POS_Z = 60.0f;
+
+    // Economy tables, indexed by commander level index 0..MAX_LEVEL_INDEX. Cost entry 0 unlocks a
+    // commander and entry k upgrades it from level index k - 1 to k; gold entry clamp(slots, 1, 8)
+    // recruits the next army slot. Rewards are paid per formation after a battle. Each entry keeps
+    // its own fixed mask, so no plain price or reward sits in memory.
+    static constexpr size_t LEVEL_TABLE_SIZE = MAX_LEVEL_INDEX + 1;
+    static constexpr std::array<core::E2SctInt, LEVEL_TABLE_SIZE> COINS_COST_REFS_LEVELS{{
+        core::E2SctInt(0x11E2E7D5, 50),
+        core::E2SctInt(0x6F9560DE, 200),
+        core::E2SctInt(0x4D07BD89, 450),
+        core::E2SctInt(0x45AC97CE, 2000),
+        core::E2SctInt(0x530D72B4, 3000),
+        core::E2SctInt(0x64E5D716, 7200),
+        core::E2SctInt(0x469486D2, 10500),
+        core::E2SctInt(0x6DC41C1F, 19200),
+        core::E2SctInt(0x12FB470E, 28800),
+    }};
+    static constexpr std::array<core::E2SctInt, LEVEL_TABLE_SIZE> DIAMONDS_COST_REFS_LEVELS{{
+        core::E2SctInt(0x17FBA7A1, 1),
+        core::E2SctInt(0x47BC8B63, 12),
+        core::E2SctInt(0x1346C8BB, 24),
+        core::E2SctInt(0x779722B3, 48),
+        core::E2SctInt(0x3A47B26A, 70),
+        core::E2SctInt(0x65F2CB4C, 180),
+        core::E2SctInt(0x2787A3CD, 280),
+        core::E2SctInt(0x6B84CFB9, 416),
+        core::E2SctInt(0x74F5824D, 774),
+    }};
+    static constexpr std::array<core::E2SctInt, LEVEL_TABLE_SIZE> COINS_REWARDS_REFS_LEVELS{{
+        core::E2SctInt(0x48A2B5BB, 50),
+        core::E2SctInt(0x6A0EAF1E, 100),
+        core::E2SctInt(0x1DB9B5DE, 150),
+        core::E2SctInt(0x5F291476, 200),
+        core::E2SctInt(0x00DB105F, 250),
+        core::E2SctInt(0x7849BEAD, 300),
+        core::E2SctInt(0x3A41CC78, 350),
+        core::E2SctInt(0x334079ED, 400),
+        core::E2SctInt(0x4FC8E002, 450),
+    }};
+    static constexpr std::array<core::E2SctInt, LEVEL_TABLE_SIZE> DIAMONDS_REWARDS_REFS_LEVELS{{
+        core::E2SctInt(0x7E7442AB, 2),
+        core::E2SctInt(0x5E94359E, 4),
+        core::E2SctInt(0x447D39E6, 6),
+        core::E2SctInt(0x61E91949, 8),
+        core::E2SctInt(0x74337118, 10),
+        core::E2SctInt(0x0B71770D, 12),
+        core::E2SctInt(0x11990B64, 14),
+        core::E2SctInt(0x5E50914E, 16),
+        core::E2SctInt(0x17AC25D7, 18),
+    }};
+    // Gems paid for each finished trophy task.
+    static constexpr core::E2SctInt TASK_REWARDS_DIAMONDS{0x4F52AB45, 10};
 
     // --- Distances and segments ---
 
