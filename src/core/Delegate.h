@@ -23,13 +23,11 @@ public:
 
     // `target` may be of a class derived from the one that declares `method`.
     template <typename Obj, typename C>
-        requires std::is_base_of_v<C, Obj>
-    Delegate(Obj* target, R (C::*method)(Args...)) {
+    requires std::is_base_of_v<C, Obj> Delegate(Obj* target, R (C::*method)(Args...)) {
         Bind<C>(static_cast<C*>(target), method);
     }
     template <typename Obj, typename C>
-        requires std::is_base_of_v<C, Obj>
-    Delegate(Obj* target, R (C::*method)(Args...) const) {
+    requires std::is_base_of_v<C, Obj> Delegate(Obj* target, R (C::*method)(Args...) const) {
         Bind<C>(static_cast<C*>(target), method);
     }
 
@@ -45,7 +43,8 @@ public:
     friend bool operator==(const Delegate& a, const Delegate& b) {
         // The invoker is left out on purpose: target and method bytes identify the binding, and
         // an invoker's address need not be unique across translation units.
-        return a.target_ == b.target_ && std::memcmp(a.method_.bytes, b.method_.bytes, sizeof(MethodBytes)) == 0;
+        return a.target_ == b.target_ &&
+               std::memcmp(a.method_.bytes, b.method_.bytes, sizeof(MethodBytes)) == 0;
     }
 
 private:

@@ -5,8 +5,12 @@
 
 namespace core {
 
-void E2SctInt::Serialize(BinaryWriter& writer) const { writer.WriteInt32(val_); }
+void E2SctInt::Serialize(BinaryWriter& writer) const {
+    writer.WriteInt32(val_);
+}
 
-void E2SctInt::Deserialize(BinaryReader& reader, std::string_view field) { val_ = reader.ReadInt32(field); }
+void E2SctInt::Deserialize(BinaryReader& reader, std::string_view field) {
+    val_ = reader.ReadInt32(field);
+}
 
 }  // namespace core

@@ -19,7 +19,9 @@ public:
     constexpr int32_t GetVal() const { return sct_ ^ val_; }
     constexpr void SetVal(int32_t val) { val_ = val ^ sct_; }
 
-    constexpr void Add(int32_t diff) { SetVal(Wrap(static_cast<uint32_t>(GetVal()) + static_cast<uint32_t>(diff))); }
+    constexpr void Add(int32_t diff) {
+        SetVal(Wrap(static_cast<uint32_t>(GetVal()) + static_cast<uint32_t>(diff)));
+    }
     constexpr void Add(const E2SctInt& sctDiff) { Add(sctDiff.GetVal()); }
     // Shifts by the low five bits of `b` only, as the hardware does.
     constexpr void LeftMove(int32_t b) { SetVal(Wrap(static_cast<uint32_t>(GetVal()) << (b & 31))); }

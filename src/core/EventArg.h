@@ -15,11 +15,9 @@ public:
     EventArg(std::nullptr_t) {}
     EventArg(int32_t value) : kind_(Kind::Int), int_(value) {}
     template <typename E>
-        requires std::is_enum_v<E>
-    EventArg(E value) : EventArg(static_cast<int32_t>(value)) {}
+    requires std::is_enum_v<E> EventArg(E value) : EventArg(static_cast<int32_t>(value)) {}
     template <typename T>
-        requires std::is_class_v<T>
-    EventArg(T* object) {
+    requires std::is_class_v<T> EventArg(T* object) {
         if (object == nullptr) return;
         kind_ = Kind::Object;
         object_ = const_cast<std::remove_cv_t<T>*>(object);
@@ -36,14 +34,13 @@ public:
         return int_;
     }
     template <typename E>
-        requires std::is_enum_v<E>
-    E Enum() const {
-        return static_cast<E>(Int());
-    }
+    requires std::is_enum_v<E> E Enum()
+    const { return static_cast<E>(Int()); }
     // The object if it was sent as exactly a T*, else null.
     template <typename T>
     T* As() const {
-        return kind_ == Kind::Object && type_ == &kTypeTag<std::remove_cv_t<T>> ? static_cast<T*>(object_) : nullptr;
+        return kind_ == Kind::Object && type_ == &kTypeTag<std::remove_cv_t<T>> ? static_cast<T*>(object_)
+                                                                                : nullptr;
     }
 
     friend bool operator==(const EventArg& a, const EventArg& b) {

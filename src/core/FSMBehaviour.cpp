@@ -4,17 +4,29 @@
 
 namespace core {
 
-void FSMBehaviour::OnCreate() { InitFSMMachine(); }
+void FSMBehaviour::OnCreate() {
+    InitFSMMachine();
+}
 
-void FSMBehaviour::Update() { Machine().Update(); }
+void FSMBehaviour::Update() {
+    Machine().Update();
+}
 
-FSMState FSMBehaviour::State() const { return Machine().State(); }
-void FSMBehaviour::OnEvent(FSMEvent fsmEvent) { Machine().OnEvent(fsmEvent); }
-bool FSMBehaviour::CheckEvent(FSMEvent nextEvent) const { return Machine().CheckEvent(nextEvent); }
+FSMState FSMBehaviour::State() const {
+    return Machine().State();
+}
+void FSMBehaviour::OnEvent(FSMEvent fsmEvent) {
+    Machine().OnEvent(fsmEvent);
+}
+bool FSMBehaviour::CheckEvent(FSMEvent nextEvent) const {
+    return Machine().CheckEvent(nextEvent);
+}
 
 void FSMBehaviour::InitFiniteStateMachine(StateEventDict&) {}
 void FSMBehaviour::InitStateFunc(StateFuncDict&, StateFuncDict&, StateFuncDict&) {}
-FSMState FSMBehaviour::GetInitFSMState() { return FSMState::NORMAL; }
+FSMState FSMBehaviour::GetInitFSMState() {
+    return FSMState::NORMAL;
+}
 
 void FSMBehaviour::InitFSMMachine() {
     auto events = std::make_shared<StateEventDict>();

@@ -41,12 +41,15 @@ FSMMachine::FSMMachine(std::shared_ptr<const StateEventDict> stateEventDict_,
       mStateUpdateFuncDict(Required(std::move(stateUpdateFuncDict), "update handler")),
       mStateEndFuncDict(Required(std::move(stateEndFuncDict), "end handler")) {}
 
-void FSMMachine::RunInitialStart() { Run(*mStateStartFuncDict, curState, "start"); }
+void FSMMachine::RunInitialStart() {
+    Run(*mStateStartFuncDict, curState, "start");
+}
 
 const StateEventRow& FSMMachine::Row(FSMState state) const {
     auto it = stateEventDict->find(state);
     if (it == stateEventDict->end())
-        throw std::out_of_range(fmt::format("FSMMachine: state {} has no row in the transition table", Describe(state)));
+        throw std::out_of_range(
+            fmt::format("FSMMachine: state {} has no row in the transition table", Describe(state)));
     return it->second;
 }
 
@@ -57,7 +60,9 @@ void FSMMachine::Run(const StateFuncDict& dict, FSMState state, std::string_view
     if (it->second) it->second();
 }
 
-void FSMMachine::Update() { Run(*mStateUpdateFuncDict, curState, "update"); }
+void FSMMachine::Update() {
+    Run(*mStateUpdateFuncDict, curState, "update");
+}
 
 bool FSMMachine::OnEvent(FSMEvent fsmEvent) {
     const StateEventRow& row = Row(curState);
@@ -71,6 +76,8 @@ bool FSMMachine::OnEvent(FSMEvent fsmEvent) {
     return true;
 }
 
-bool FSMMachine::CheckEvent(FSMEvent fsmEvent) const { return Row(curState).contains(fsmEvent); }
+bool FSMMachine::CheckEvent(FSMEvent fsmEvent) const {
+    return Row(curState).contains(fsmEvent);
+}
 
 }  // namespace core

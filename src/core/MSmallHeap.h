@@ -35,12 +35,11 @@ public:
         buffer[0] = T{};
         size = 1;
         compareFuncIfLeftIsSmallerThanOrEqualsRight =
-            smallerOrEqual ? std::move(smallerOrEqual) : Compare([](const T& l, const T& r) {
-                return HashCode(l) <= HashCode(r);
-            });
-        compareFuncIfLeftIsSmallerThanRight = smaller ? std::move(smaller) : Compare([](const T& l, const T& r) {
-            return HashCode(l) < HashCode(r);
-        });
+            smallerOrEqual ? std::move(smallerOrEqual)
+                           : Compare([](const T& l, const T& r) { return HashCode(l) <= HashCode(r); });
+        compareFuncIfLeftIsSmallerThanRight =
+            smaller ? std::move(smaller)
+                    : Compare([](const T& l, const T& r) { return HashCode(l) < HashCode(r); });
         isInited = true;
     }
 
@@ -130,7 +129,9 @@ private:
     bool SmallerOrEqual(int32_t a, int32_t b) const {
         return compareFuncIfLeftIsSmallerThanOrEqualsRight(buffer[a], buffer[b]);
     }
-    bool Smaller(int32_t a, int32_t b) const { return compareFuncIfLeftIsSmallerThanRight(buffer[a], buffer[b]); }
+    bool Smaller(int32_t a, int32_t b) const {
+        return compareFuncIfLeftIsSmallerThanRight(buffer[a], buffer[b]);
+    }
 
     int32_t SiftUp(int32_t i) {
         while (i > 1) {

@@ -51,7 +51,9 @@ bool MyCoroutine::AdvanceIterator() {
     return mIterator.Advance();
 }
 
-bool MyCoroutine::Step() { return AdvanceIterator() ? false : Finish(); }
+bool MyCoroutine::Step() {
+    return AdvanceIterator() ? false : Finish();
+}
 
 bool MyCoroutine::Finish() {
     mState = EState::Stopped;

@@ -54,7 +54,11 @@ void MyCoroutineManager::ReleaseAllCoroutine() {
     SalvageCoroutines().Release();
 }
 
-int32_t MyCoroutineManager::ActiveCount() { return Coroutines().size; }
-int32_t MyCoroutineManager::StartedCount() { return SalvageCoroutines().size; }
+int32_t MyCoroutineManager::ActiveCount() {
+    return Coroutines().size;
+}
+int32_t MyCoroutineManager::StartedCount() {
+    return SalvageCoroutines().size;
+}
 
 }  // namespace core

@@ -84,10 +84,10 @@ public:
             return {};
         }
         template <typename I>
-            requires std::is_base_of_v<IYieldInstruction, I>
-        std::suspend_always yield_value(I instruction) {
-            static_assert(sizeof(I) <= INLINE_INSTRUCTION_BYTES && alignof(I) <= alignof(std::max_align_t),
-                          "instruction too large to yield by value; yield a pointer to one the routine keeps");
+        requires std::is_base_of_v<IYieldInstruction, I> std::suspend_always yield_value(I instruction) {
+            static_assert(
+                sizeof(I) <= INLINE_INSTRUCTION_BYTES && alignof(I) <= alignof(std::max_align_t),
+                "instruction too large to yield by value; yield a pointer to one the routine keeps");
             RoutineYield y;
             y.kind = RoutineYield::Kind::Instruction;
             Set(std::move(y));
@@ -137,7 +137,8 @@ public:
     bool Advance() {
         if (!handle_ || handle_.done()) return false;
         handle_.resume();
-        if (std::exception_ptr error = std::exchange(handle_.promise().error, nullptr)) std::rethrow_exception(error);
+        if (std::exception_ptr error = std::exchange(handle_.promise().error, nullptr))
+            std::rethrow_exception(error);
         return !handle_.done();
     }
 

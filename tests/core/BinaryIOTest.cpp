@@ -29,7 +29,8 @@ void ExpectDataError(F&& action, std::initializer_list<const char*> parts) {
         ADD_FAILURE() << "no DataError";
     } catch (const DataError& e) {
         for (const char* part : parts)
-            EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << "'" << part << "' not in: " << e.what();
+            EXPECT_NE(std::string(e.what()).find(part), std::string::npos)
+                << "'" << part << "' not in: " << e.what();
     }
 }
 
@@ -41,9 +42,9 @@ TEST(BinaryWriterTest, StringEncoding) {
     const std::vector<Case> cases = {
         {"", {0xFF, 0xFF, 0xFF, 0xFF}},
         {"A", {0x02, 0x00, 0x00, 0x00, 0x41, 0x00}},
-        {"\xC3\xA9", {0x02, 0x00, 0x00, 0x00, 0xE9, 0x00}},                          // U+00E9
-        {"\xE4\xB8\xAD", {0x02, 0x00, 0x00, 0x00, 0x2D, 0x4E}},                      // U+4E2D
-        {"\xF0\x9F\x98\x80", {0x04, 0x00, 0x00, 0x00, 0x3D, 0xD8, 0x00, 0xDE}},      // U+1F600, a surrogate pair
+        {"\xC3\xA9", {0x02, 0x00, 0x00, 0x00, 0xE9, 0x00}},                      // U+00E9
+        {"\xE4\xB8\xAD", {0x02, 0x00, 0x00, 0x00, 0x2D, 0x4E}},                  // U+4E2D
+        {"\xF0\x9F\x98\x80", {0x04, 0x00, 0x00, 0x00, 0x3D, 0xD8, 0x00, 0xDE}},  // U+1F600, a surrogate pair
     };
     for (const Case& c : cases) {
         BinaryWriter w;
@@ -62,7 +63,8 @@ TEST(BinaryWriterTest, NumbersAreLittleEndian) {
     w.WriteFloat(1.0f);
     w.WriteByte(0, "a");
     w.WriteByte(255, "b");
-    EXPECT_EQ(w.Bytes(), (Bytes{0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 0x00, 0xFF}));
+    EXPECT_EQ(w.Bytes(),
+              (Bytes{0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 0x00, 0xFF}));
 
     BinaryReader r(w.Bytes(), "test");
     EXPECT_EQ(r.ReadInt32("a"), 0x01020304);
@@ -108,8 +110,9 @@ TEST(BinaryReaderTest, BadStringByteCountsFailNamingTheField) {
         int32_t count;
         size_t bytesAfter;
     };
-    for (Case c : {Case{3, 4}, Case{1, 4}, Case{6, 4}, Case{-2, 4}, Case{std::numeric_limits<int32_t>::min(), 4},
-                   Case{std::numeric_limits<int32_t>::max() - 1, 4}}) {
+    for (Case c :
+         {Case{3, 4}, Case{1, 4}, Case{6, 4}, Case{-2, 4}, Case{std::numeric_limits<int32_t>::min(), 4},
+          Case{std::numeric_limits<int32_t>::max() - 1, 4}}) {
         Bytes bytes = Int32Bytes(c.count);
         bytes.resize(bytes.size() + c.bytesAfter, 0x41);
         BinaryReader r(bytes, "DB/TI");
@@ -145,7 +148,8 @@ TEST(BinaryReaderTest, TruncatedReadsFailNamingTheField) {
 }
 
 TEST(Utf16Test, RoundTripsAndCountsCodeUnits) {
-    const std::string samples[] = {"", "plain", "\xE4\xB8\xAD\xE6\x96\x87", "a\xF0\x9F\x98\x80z", "\xF4\x8F\xBF\xBF"};
+    const std::string samples[] = {"", "plain", "\xE4\xB8\xAD\xE6\x96\x87", "a\xF0\x9F\x98\x80z",
+                                   "\xF4\x8F\xBF\xBF"};
     for (const std::string& s : samples) {
         EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(s)), s);
     }
@@ -160,14 +164,14 @@ TEST(Utf16Test, BrokenInputBecomesReplacementCharacters) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"\xFF", replacement},                 // not a lead byte
-        {"a\xC3", "a" + replacement},          // cut short
-        {"\xC0\xAF", replacement},             // overlong
-        {"\xED\xA0\x80", replacement},         // an encoded surrogate
-        {"\xF4\x90\x80\x80", replacement},     // beyond U+10FFFF
+        {"\xFF", replacement},              // not a lead byte
+        {"a\xC3", "a" + replacement},       // cut short
+        {"\xC0\xAF", replacement},          // overlong
+        {"\xED\xA0\x80", replacement},      // an encoded surrogate
+        {"\xF4\x90\x80\x80", replacement},  // beyond U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(c.utf8)), c.expected);
-    EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD800}), replacement);             // lone high surrogate
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD800}), replacement);              // lone high surrogate
     EXPECT_EQ(Utf16ToUtf8(std::u16string{0xDC00, u'x'}), replacement + "x");  // lone low surrogate
 }
 

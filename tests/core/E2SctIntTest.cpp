@@ -45,7 +45,8 @@ TEST(E2SctIntTest, WrapsAroundAt32Bits) {
     struct Shift {
         int32_t start, b, expected;
     };
-    for (Shift s : {Shift{1, 31, kMin}, Shift{1, -1, kMin}, Shift{3, 32, 3}, Shift{-1, 4, -16}, Shift{0x40000000, 1, kMin}}) {
+    for (Shift s : {Shift{1, 31, kMin}, Shift{1, -1, kMin}, Shift{3, 32, 3}, Shift{-1, 4, -16},
+                    Shift{0x40000000, 1, kMin}}) {
         E2SctInt v(0x2468ACE0, s.start);
         v.LeftMove(s.b);
         EXPECT_EQ(v.GetVal(), s.expected) << s.start << " << " << s.b;

@@ -35,7 +35,9 @@ protected:
             };
             (*end)[s] = [this, n] { log.push_back("end " + n); };
         }
-        (*perTick)[S::ITEM_DEPLOYED] = [this](int32_t tick) { log.push_back("tick " + std::to_string(tick)); };
+        (*perTick)[S::ITEM_DEPLOYED] = [this](int32_t tick) {
+            log.push_back("tick " + std::to_string(tick));
+        };
     }
 
     void Build(S init = S::ITEM_READY) {
@@ -106,8 +108,9 @@ TEST_F(FSMMachineTest, EventFromAStartHandlerCompletesANestedTransitionFirst) {
     Build();
     log.clear();
     EXPECT_TRUE(machine->OnEvent(E::ITEM_DEPLOY));
-    EXPECT_EQ(log, (std::vector<std::string>{"end ITEM_READY", "start ITEM_DEPLOYED in ITEM_DEPLOYED", "end ITEM_DEPLOYED",
-                                             "start ITEM_END in ITEM_END", "after nested"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"end ITEM_READY", "start ITEM_DEPLOYED in ITEM_DEPLOYED",
+                                        "end ITEM_DEPLOYED", "start ITEM_END in ITEM_END", "after nested"}));
     EXPECT_EQ(machine->State(), S::ITEM_END);
     EXPECT_EQ(machine->NextState(), S::ITEM_END);
 }
@@ -213,8 +216,8 @@ TEST(FSMBehaviourTest, CreationBuildsTheMachineFromTheHooks) {
     EXPECT_TRUE(window.CheckEvent(E::UI_WND_SHOW));
     window.OnEvent(E::UI_WND_SHOW);
     EXPECT_EQ(window.State(), S::UI_WND_DISPLAY);
-    EXPECT_EQ(window.log, (std::vector<std::string>{"start UI_WND_READY", "update UI_WND_READY", "end UI_WND_READY",
-                                                    "start UI_WND_DISPLAY"}));
+    EXPECT_EQ(window.log, (std::vector<std::string>{"start UI_WND_READY", "update UI_WND_READY",
+                                                    "end UI_WND_READY", "start UI_WND_DISPLAY"}));
 }
 
 TEST(FSMBehaviourTest, DefaultsGiveStateNormalWhichMustHaveHandlers) {

@@ -21,7 +21,9 @@ Strings Of(std::initializer_list<const char*> items) {
     return list;
 }
 
-std::vector<std::string> Items(const Strings& list) { return list.ToArray(); }
+std::vector<std::string> Items(const Strings& list) {
+    return list.ToArray();
+}
 
 TEST(MFListTest, GrowsTo32ThenDoubles) {
     MFList<int> list;
@@ -201,7 +203,7 @@ TEST(MFListTest, EnumerationReadsTheSizeAtEveryStep) {
     std::vector<std::string> seen;
     for (const std::string& s : list) {
         seen.push_back(s);
-        if (s == "B") list.Pop();  // E goes
+        if (s == "B") list.Pop();            // E goes
         if (s == "C") list.FastRemoveAt(0);  // D moves to the front, the list ends at C
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));

@@ -196,7 +196,7 @@ TEST_F(MyCoroutineTest, PausingTheParentHoldsTheChild) {
     std::shared_ptr<MyCoroutine> child;
     auto parent = MyCoroutineManager::StartCoroutine(Parent(&log, &child, Steps(&log, "c", 3)));
     Tick();
-    Tick();  // parent starts the child
+    Tick();                        // parent starts the child
     EXPECT_EQ(Tick(), Log{"c1"});  // and records it
     EXPECT_EQ(Tick(), Log{"c2"});
     parent->Pause();

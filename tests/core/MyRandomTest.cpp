@@ -113,7 +113,8 @@ protected:
         for (int32_t w : words) writer.WriteInt32(w);
         for (size_t i = 0; i < extraBytes; ++i) writer.WriteByte(0, "pad");
         std::ofstream out(root_ / "DB" / "RS.bytes", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(writer.Bytes().data()), static_cast<std::streamsize>(writer.Bytes().size()));
+        out.write(reinterpret_cast<const char*>(writer.Bytes().data()),
+                  static_cast<std::streamsize>(writer.Bytes().size()));
     }
 
     std::filesystem::path oldRoot_;
