@@ -78,7 +78,7 @@ TroopData::TroopData(TroopType troopType, const SourceRecord& options) : MType(t
     }
     MainColor = options.Enum<TroopColorType>("color");
     const int32_t bg = options.Int("bgSize");
-    BgSize = static_cast<float>(bg - 1) * 1.2f * 0.5f + 1.0f;
+    BgSize = (static_cast<float>(bg) - 1.0f) * 1.2f * 0.5f + 1.0f;
     BgType = bg == 1 ? WarParticleType::UNIT_BG : WarParticleType::UNIT_BG_B;
 }
 
