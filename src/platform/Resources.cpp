@@ -11,7 +11,7 @@ Resources& Resources::Instance() {
     return instance;
 }
 
-Resources::Resources() : root_(DefaultRoot()) {}
+Resources::Resources() : root_(DefaultRoot()), contentRoot_(DefaultContentRoot()) {}
 
 std::filesystem::path Resources::DefaultRoot() {
     if (const char* env = std::getenv("GAME_RESOURCES"); env != nullptr && *env != '\0') return env;

@@ -2,14 +2,24 @@
 // The resource loader: raw-bytes assets by path ("DB/TI" is the file Resources/DB/TI.bytes
 // under the resource root). Missing resources return nothing; the caller decides.
 // The root is set once at start-up; tests point it at the build's resource tree.
+// Object templates, materials and textures are found by path too: first under the resource
+// root (<root>/<path>.json, .png or .jpg), then among the authored sources of the content root
+// (content/templates/<path>.json, content/materials/<path>.json, content/textures/<path>.png).
+// They are cached and shared; UnloadUnusedAssets drops what nothing else holds any more.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class Material;
+class ObjectTemplate;
+class Texture;
 
 class Resources {
 public:
@@ -25,9 +35,37 @@ public:
     // Root from $GAME_RESOURCES, else "../Resources" beside the running executable.
     static std::filesystem::path DefaultRoot();
 
+    // --- templates, materials and textures ---
+    enum class AssetKind { Template, Material, Texture };
+
+    void SetContentRoot(std::filesystem::path root) { contentRoot_ = std::move(root); }
+    const std::filesystem::path& ContentRoot() const { return contentRoot_; }
+    // $GAME_CONTENT, else $GAME_SOURCE_DIR/content, else the repository's content/ of this build.
+    static std::filesystem::path DefaultContentRoot();
+
+    // The file that holds the asset, nullopt when there is none.
+    std::optional<std::filesystem::path> FindAsset(std::string_view path, AssetKind kind) const;
+    std::optional<std::string> LoadText(std::string_view path, AssetKind kind) const;
+
+    // nullptr when missing. A file that is there but malformed throws, naming the file.
+    std::shared_ptr<const ObjectTemplate> LoadTemplate(std::string_view path);
+    // A template made in code; found before any file of the same path.
+    void RegisterTemplate(std::string path, std::shared_ptr<const ObjectTemplate> objectTemplate);
+    // The shared material; copy it before changing anything.
+    std::shared_ptr<const Material> LoadMaterial(std::string_view path);
+    std::shared_ptr<const Texture> LoadTexture(std::string_view path);
+    // Drops the cached templates, materials and textures that nothing else holds; templates
+    // registered in code stay. Returns how many were dropped.
+    size_t UnloadUnusedAssets();
+
 private:
     Resources();
     std::filesystem::path root_;
+    std::filesystem::path contentRoot_;
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> registeredTemplates_;
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templates_;
+    std::map<std::string, std::shared_ptr<const Material>, std::less<>> materials_;
+    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
 };
 
 }  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// What one frame of the renderer did: the figures the null backend counts instead of drawing,
+// and what tests and benchmarks check (draw calls per material, uploads per frame).
+#include <cstdint>
+
+namespace platform {
+
+struct RenderStats {
+    int cameras = 0;
+    int drawItems = 0;  // sub-mesh draws wanted, before batching
+    int drawCalls = 0;  // draws issued to the device
+    int64_t triangles = 0;
+    int meshUploads = 0;
+    int64_t vertexBytesUploaded = 0;
+    int textureUploads = 0;
+};
+
+}  // namespace platform
