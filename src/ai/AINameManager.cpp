@@ -8,9 +8,9 @@
 #include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
 #include "core/DataError.h"
+#include "data/KeyedTableFile.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
 
 namespace ai {
 namespace {
@@ -54,12 +54,7 @@ std::vector<uint8_t> AINameManager::WriteNames(std::span<const std::string> name
 }
 
 void AINameManager::LoadData() {
-    auto& resources = platform::Resources::Instance();
-    auto bytes = resources.LoadBytes(AI_NAME_RES_PATH);
-    if (!bytes)
-        throw core::DataError(fmt::format("{}: data file missing or unreadable ({})", AI_NAME_RES_PATH,
-                                          resources.BytesFile(AI_NAME_RES_PATH).string()));
-    LoadData(*bytes, AI_NAME_RES_PATH);
+    LoadData(data::LoadDataFileBytes(AI_NAME_RES_PATH), AI_NAME_RES_PATH);
 }
 
 void AINameManager::LoadData(std::span<const uint8_t> bytes, const std::string& source) {

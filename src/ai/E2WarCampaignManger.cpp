@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
+#include "data/KeyedTableFile.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
 
 namespace ai {
 namespace {
@@ -59,12 +59,7 @@ std::vector<uint8_t> E2WarCampaignManger::WriteLevels(std::span<const E2WarCampa
 }
 
 void E2WarCampaignManger::LoadData() {
-    auto& resources = platform::Resources::Instance();
-    auto bytes = resources.LoadBytes(CAMPAIGN_DATA_PATH);
-    if (!bytes)
-        throw core::DataError(fmt::format("{}: data file missing or unreadable ({})", CAMPAIGN_DATA_PATH,
-                                          resources.BytesFile(CAMPAIGN_DATA_PATH).string()));
-    LoadData(*bytes, CAMPAIGN_DATA_PATH);
+    LoadData(data::LoadDataFileBytes(CAMPAIGN_DATA_PATH), CAMPAIGN_DATA_PATH);
 }
 
 void E2WarCampaignManger::LoadData(std::span<const uint8_t> bytes, const std::string& source) {

@@ -7,8 +7,8 @@
 #include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
 #include "core/DataError.h"
+#include "data/KeyedTableFile.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
 
 namespace ai {
 namespace {
@@ -69,12 +69,7 @@ std::vector<uint8_t> FormationAIDataManager::WriteRecords(std::span<const Format
 }
 
 void FormationAIDataManager::LoadData() {
-    auto& resources = platform::Resources::Instance();
-    auto bytes = resources.LoadBytes(FORMATION_AI_DATA_PATH);
-    if (!bytes)
-        throw core::DataError(fmt::format("{}: data file missing or unreadable ({})", FORMATION_AI_DATA_PATH,
-                                          resources.BytesFile(FORMATION_AI_DATA_PATH).string()));
-    LoadData(*bytes, FORMATION_AI_DATA_PATH);
+    LoadData(data::LoadDataFileBytes(FORMATION_AI_DATA_PATH), FORMATION_AI_DATA_PATH);
 }
 
 void FormationAIDataManager::LoadData(std::span<const uint8_t> bytes, const std::string& source) {

@@ -7,6 +7,12 @@
 namespace battle {
 namespace {
 
+// Later errors in the record then name its key as well as its position ("record 3 (SINGLE_5)").
+void LabelWithKey(core::BinaryReader& reader, std::string_view key) {
+    reader.SetRecord(reader.Record().empty() ? std::string(key)
+                                             : fmt::format("{} ({})", reader.Record(), key));
+}
+
 template <typename E>
 E ReadNamed(core::BinaryReader& reader, std::string_view field) {
     const int32_t value = reader.ReadByte(field);
@@ -31,6 +37,7 @@ float SourceFinite(const data::SourceRecord& options, std::string_view key) {
 
 BulletData::BulletData(core::BinaryReader& reader) {
     MType = ReadNamed<data::BulletType>(reader, "MType");
+    LabelWithKey(reader, data::EnumName(MType));
     AType = static_cast<data::BulletAttackType>(reader.ReadByte("AType"));
     HSpeed = reader.ReadByte("HSpeed");
     if (HSpeed < 1) reader.Fail("HSpeed", "a speed of 0 cells per tick would never arrive");

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
+#include "data/KeyedTableFile.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
 
 namespace battle {
 namespace {
@@ -67,12 +67,7 @@ std::vector<uint8_t> BulletsManager::WriteRecords(std::span<const BulletData> re
 }
 
 void BulletsManager::LoadDatas() {
-    auto& resources = platform::Resources::Instance();
-    auto bytes = resources.LoadBytes(BULLET_DATA_PATH);
-    if (!bytes)
-        throw core::DataError(fmt::format("{}: data file missing or unreadable ({})", BULLET_DATA_PATH,
-                                          resources.BytesFile(BULLET_DATA_PATH).string()));
-    LoadDatas(*bytes, BULLET_DATA_PATH);
+    LoadDatas(data::LoadDataFileBytes(BULLET_DATA_PATH), BULLET_DATA_PATH);
 }
 
 void BulletsManager::LoadDatas(std::span<const uint8_t> bytes, const std::string& source) {

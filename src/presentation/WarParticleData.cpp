@@ -8,6 +8,12 @@
 namespace presentation {
 namespace {
 
+// Later errors in the record then name its key as well as its position ("record 3 (SINGLE_5)").
+void LabelWithKey(core::BinaryReader& reader, std::string_view key) {
+    reader.SetRecord(reader.Record().empty() ? std::string(key)
+                                             : fmt::format("{} ({})", reader.Record(), key));
+}
+
 template <typename E>
 E ReadNamed(core::BinaryReader& reader, std::string_view field) {
     const int32_t value = reader.ReadByte(field);
@@ -32,6 +38,7 @@ bool SourceFlag(const data::SourceRecord& options, std::string_view key) {
 
 WarParticleData::WarParticleData(core::BinaryReader& reader) {
     MType = ReadNamed<data::WarParticleType>(reader, "MType");
+    LabelWithKey(reader, data::EnumName(MType));
     IsAutoDestroy = ReadFlag(reader, "IsAutoDestroy");
     MAnimType = ReadNamed<ParticleAnimType>(reader, "MAnimType");
     AnimInv = reader.ReadFloat("AnimInv");

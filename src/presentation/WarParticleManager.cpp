@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "core/DataError.h"
+#include "data/KeyedTableFile.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
 
 namespace presentation {
 namespace {
@@ -67,12 +67,7 @@ std::vector<uint8_t> WarParticleManager::WriteRecords(std::span<const WarParticl
 }
 
 void WarParticleManager::LoadParticleDatas() {
-    auto& resources = platform::Resources::Instance();
-    auto bytes = resources.LoadBytes(WAR_PARTICLES_DATA_PATH);
-    if (!bytes)
-        throw core::DataError(fmt::format("{}: data file missing or unreadable ({})", WAR_PARTICLES_DATA_PATH,
-                                          resources.BytesFile(WAR_PARTICLES_DATA_PATH).string()));
-    LoadParticleDatas(*bytes, WAR_PARTICLES_DATA_PATH);
+    LoadParticleDatas(data::LoadDataFileBytes(WAR_PARTICLES_DATA_PATH), WAR_PARTICLES_DATA_PATH);
 }
 
 void WarParticleManager::LoadParticleDatas(std::span<const uint8_t> bytes, const std::string& source) {

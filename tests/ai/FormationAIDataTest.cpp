@@ -162,9 +162,9 @@ TEST_F(FormationAIDataTest, BadFilesAreRefusedAndLeaveThePreviousTable) {
     };
     const Case cases[] = {
         {withRecord(badType), "record 0: field AIGroupType: 8 is outside 0..7"},
-        {withRecord(plain, badShape), "record 1: field MainForIndex"},
-        {withRecord(plain, plain), "record 1: field AIGroupType: duplicate key SINGLE_0"},
-        {truncated, "record 0: field M_Enemy_Melee: needs 1 bytes"},
+        {withRecord(plain, badShape), "record 1 (SINGLE_0): field MainForIndex"},
+        {withRecord(plain, plain), "record 1 (SINGLE_0): field AIGroupType: duplicate key SINGLE_0"},
+        {truncated, "record 0 (SINGLE_0): field M_Enemy_Melee: needs 1 bytes"},
         {{}, "field count"},
         {trailing, "unexpected bytes"},
     };

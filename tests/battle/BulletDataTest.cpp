@@ -146,14 +146,15 @@ TEST_F(BulletDataTest, BadFilesAreRefusedAndLeaveThePreviousTable) {
         const char* expected;
     };
     const Case cases[] = {
-        {File({RecordBytes(0, 0, 0, 0, 0)}), "record 0: field HSpeed"},
+        {File({RecordBytes(0, 0, 0, 0, 0)}), "record 0 (NORMAL_SINGLE): field HSpeed"},
         {File({RecordBytes(15, 0, 1, 0, 0)}), "record 0: field MType: 15 is not a known value"},
-        {File({RecordBytes(0, 0, 1, 15, 0)}), "record 0: field FlyEffect: 15 is not a known value"},
-        {File({RecordBytes(0, 0, 1, 0, 43)}), "record 0: field HitEffect"},
+        {File({RecordBytes(0, 0, 1, 15, 0)}),
+         "record 0 (NORMAL_SINGLE): field FlyEffect: 15 is not a known value"},
+        {File({RecordBytes(0, 0, 1, 0, 43)}), "record 0 (NORMAL_SINGLE): field HitEffect"},
         {File({RecordBytes(0, 0, 1, 0, 0, std::numeric_limits<float>::infinity())}), "field HitEffectLive"},
         {File({RecordBytes(3, 0, 1, 0, 0), RecordBytes(3, 1, 2, 0, 0)}),
-         "record 1: field MType: duplicate key"},
-        {truncated, "record 0: field FlyEffectScaleY: needs 4 bytes"},
+         "record 1 (NORMAL_SINGLE_ARROW_CMD_R): field MType: duplicate key"},
+        {truncated, "record 0 (NORMAL_SINGLE): field FlyEffectScaleY: needs 4 bytes"},
         {trailing, "1 unexpected bytes"},
     };
     for (const auto& c : cases) {

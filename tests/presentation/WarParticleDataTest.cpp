@@ -130,14 +130,14 @@ TEST_F(WarParticleDataTest, BadFilesAreRefusedAndLeaveThePreviousTable) {
     };
     const Case cases[] = {
         {File({RecordBytes(15, 0, 1, 0.0f, 0, 0)}), "record 0: field MType: 15 is not a known value"},
-        {File({RecordBytes(2, 2, 1, 0.0f, 0, 0)}), "record 0: field IsAutoDestroy"},
-        {File({RecordBytes(2, 0, 26, 0.0f, 0, 0)}), "record 0: field MAnimType"},
+        {File({RecordBytes(2, 2, 1, 0.0f, 0, 0)}), "record 0 (TARGET_LINE): field IsAutoDestroy"},
+        {File({RecordBytes(2, 0, 26, 0.0f, 0, 0)}), "record 0 (TARGET_LINE): field MAnimType"},
         {File({RecordBytes(2, 0, 2, std::numeric_limits<float>::quiet_NaN(), 0, 0)}), "field AnimInv"},
         {File({RecordBytes(2, 0, 2, 0.0f, 7, 0)}), "field IsAnimLoop"},
         {File({RecordBytes(2, 0, 2, 0.0f, 0, 3)}), "field ParticleActionType: 3 is not a known value"},
         {File({RecordBytes(2, 0, 2, 0.0f, 0, 0), RecordBytes(2, 1, 2, 0.0f, 0, 0)}),
-         "record 1: field MType: duplicate key TARGET_LINE"},
-        {truncated, "record 0: field ParticleActionType: needs 1 bytes"},
+         "record 1 (TARGET_LINE): field MType: duplicate key TARGET_LINE"},
+        {truncated, "record 0 (TARGET_LINE): field ParticleActionType: needs 1 bytes"},
         {trailing, "1 unexpected bytes"},
     };
     for (const auto& c : cases) {
