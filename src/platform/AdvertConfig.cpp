@@ -18,7 +18,8 @@ using nlohmann::json;
     throw std::runtime_error(fmt::format("{}: {}: {}", source, where, problem));
 }
 
-float Seconds(const json& object, const char* key, float fallback, std::string_view source, std::string_view where) {
+float Seconds(const json& object, const char* key, float fallback, std::string_view source,
+              std::string_view where) {
     if (!object.contains(key)) return fallback;
     const json& value = object[key];
     if (!value.is_number()) Fail(source, fmt::format("{}.{}", where, key), "is not a number");
@@ -53,17 +54,21 @@ AdvertConfig AdvertConfig::Parse(std::string_view text, std::string_view source)
             placement.id = item["id"].get<std::string>();
             if (config.Find(placement.id) != nullptr) Fail(source, where + ".id", "repeats " + placement.id);
             if (item.contains("available")) {
-                if (!item["available"].is_boolean()) Fail(source, where + ".available", "is not true or false");
+                if (!item["available"].is_boolean())
+                    Fail(source, where + ".available", "is not true or false");
                 placement.available = item["available"].get<bool>();
             }
             placement.loadSeconds = Seconds(item, "loadSeconds", placement.loadSeconds, source, where);
-            placement.durationSeconds = Seconds(item, "durationSeconds", placement.durationSeconds, source, where);
+            placement.durationSeconds =
+                Seconds(item, "durationSeconds", placement.durationSeconds, source, where);
             placement.skippableAfterSeconds =
                 Seconds(item, "skippableAfterSeconds", placement.skippableAfterSeconds, source, where);
-            placement.failAfterSeconds = Seconds(item, "failAfterSeconds", placement.failAfterSeconds, source, where);
+            placement.failAfterSeconds =
+                Seconds(item, "failAfterSeconds", placement.failAfterSeconds, source, where);
             if (placement.loadSeconds < 0) Fail(source, where + ".loadSeconds", "is negative");
             if (placement.durationSeconds <= 0) Fail(source, where + ".durationSeconds", "must be above 0");
-            if (placement.skippableAfterSeconds < 0) Fail(source, where + ".skippableAfterSeconds", "is negative");
+            if (placement.skippableAfterSeconds < 0)
+                Fail(source, where + ".skippableAfterSeconds", "is negative");
             config.placements.push_back(std::move(placement));
         }
     }

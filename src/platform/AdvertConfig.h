@@ -16,11 +16,11 @@ namespace platform {
 
 struct AdvertPlacementConfig {
     std::string id;
-    bool available = true;             // false: the placement never has an advert (no fill)
-    float loadSeconds = 0.0f;          // time until ready, after initialising and after each advert
-    float durationSeconds = 5.0f;      // the advert's countdown
+    bool available = true;               // false: the placement never has an advert (no fill)
+    float loadSeconds = 0.0f;            // time until ready, after initialising and after each advert
+    float durationSeconds = 5.0f;        // the advert's countdown
     float skippableAfterSeconds = 3.0f;  // the skip button works from this time on
-    float failAfterSeconds = -1.0f;    // >= 0: the advert fails at this time (to exercise failures)
+    float failAfterSeconds = -1.0f;      // >= 0: the advert fails at this time (to exercise failures)
 };
 
 struct AdvertConfig {

@@ -43,14 +43,17 @@ void AdvertService::Notify(Call call) {
 void AdvertService::Initialize(std::string_view gameId, bool testMode) {
     if (initialized_) return;
     if (gameId.empty()) {
-        Notify([](AdvertListener& l) { l.OnAdvertError("advert service: no game identifier to initialise with"); });
+        Notify([](AdvertListener& l) {
+            l.OnAdvertError("advert service: no game identifier to initialise with");
+        });
         return;
     }
     gameId_ = std::string(gameId);
     testMode_ = testMode;
     initialized_ = true;
     placements_.clear();
-    for (const auto& config : configured_) placements_.push_back(Placement{config, PlacementState::Unavailable, 0});
+    for (const auto& config : configured_)
+        placements_.push_back(Placement{config, PlacementState::Unavailable, 0});
     Log(LogCategory::Ui, "Advert service initialised - {} ({} placements{})", gameId_, placements_.size(),
         testMode_ ? ", test mode" : "");
     for (auto& placement : placements_) StartLoading(placement);
@@ -107,7 +110,8 @@ bool AdvertService::Show(std::string_view placementId) {
     placement->state = PlacementState::Shown;
     showing_ = Showing{placement->config.id, placement->config, 0.0f};
     std::string id = placement->config.id;
-    AdvertShowing request{id, placement->config.durationSeconds, placement->config.skippableAfterSeconds, testMode_};
+    AdvertShowing request{id, placement->config.durationSeconds, placement->config.skippableAfterSeconds,
+                          testMode_};
     if (!View().Open(request)) {
         std::string message = fmt::format("advert {}: the advert view could not open", id);
         Notify([&](AdvertListener& l) { l.OnAdvertError(message); });
@@ -159,7 +163,8 @@ void AdvertService::Update(float seconds) {
     } else if (showing_->elapsed >= config.durationSeconds) {
         Finish(AdvertResult::Finished);
     } else {
-        View().Update(config.durationSeconds - showing_->elapsed, showing_->elapsed >= config.skippableAfterSeconds);
+        View().Update(config.durationSeconds - showing_->elapsed,
+                      showing_->elapsed >= config.skippableAfterSeconds);
     }
 }
 

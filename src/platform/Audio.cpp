@@ -16,7 +16,9 @@ namespace {
 // The effect player owns the mixer's only channel: one effect sound at a time.
 constexpr int kEffectChannel = 0;
 
-int MixerVolume(float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); }
+int MixerVolume(float volume) {
+    return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
+}
 
 class MixerMusicPlayer : public AudioPlayer {
 public:
@@ -132,7 +134,9 @@ Audio& Audio::Instance() {
 
 Audio::Audio() : music_(std::make_unique<AudioNullPlayer>()), effects_(std::make_unique<AudioNullPlayer>()) {}
 
-Audio::~Audio() { Close(); }
+Audio::~Audio() {
+    Close();
+}
 
 namespace {
 

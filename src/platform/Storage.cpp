@@ -23,7 +23,9 @@ constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv (key TEXT PR
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -55,14 +57,17 @@ Answer QueryText(sqlite3* db, const char* sql) {
     if (!stmt.Ok()) return {stmt.PrepareCode(), {}, stmt.Error()};
     int rc = sqlite3_step(stmt.Get());
     if (rc == SQLITE_ROW) {
-        if (const unsigned char* text = sqlite3_column_text(stmt.Get(), 0)) answer.text = reinterpret_cast<const char*>(text);
+        if (const unsigned char* text = sqlite3_column_text(stmt.Get(), 0))
+            answer.text = reinterpret_cast<const char*>(text);
         return answer;
     }
     if (rc != SQLITE_DONE) return {rc, {}, stmt.Error()};
     return answer;
 }
 
-bool IsBusy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
+bool IsBusy(int code) {
+    return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+}
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -92,7 +97,8 @@ Storage::Storage(std::filesystem::path file) : file_(std::move(file)) {
 Storage::~Storage() {
     if (db_ != nullptr && HasPendingWrites()) {
         Status status = Flush();
-        if (!status) WriteLogLine(LogCategory::Save, fmt::format("storage {}: {}", file_.string(), status.Message()));
+        if (!status)
+            WriteLogLine(LogCategory::Save, fmt::format("storage {}: {}", file_.string(), status.Message()));
     }
     Close();
 }
@@ -103,7 +109,9 @@ Storage& Storage::Instance() {
     return *slot;
 }
 
-void Storage::CloseInstance() { InstanceSlot().reset(); }
+void Storage::CloseInstance() {
+    InstanceSlot().reset();
+}
 
 void Storage::Close() {
     if (db_ != nullptr) sqlite3_close_v2(db_);
@@ -124,8 +132,8 @@ std::optional<std::string> Storage::TryOpen(bool create) {
     auto check = [&](const char* sql, const char* expected) -> std::optional<std::string> {
         Answer answer = QueryText(db_, sql);
         if (IsBusy(answer.code))
-            throw std::runtime_error(fmt::format("storage {}: in use by another process ({})", file_.string(),
-                                                 answer.error));
+            throw std::runtime_error(
+                fmt::format("storage {}: in use by another process ({})", file_.string(), answer.error));
         if (answer.code != SQLITE_OK) return answer.error;
         if (expected != nullptr && answer.text != expected)
             return fmt::format("{} gave '{}'", sql, answer.text.substr(0, answer.text.find('\n')));
@@ -150,13 +158,15 @@ void Storage::OpenOrSetAside() {
     std::optional<std::string> problem = TryOpen(!exists);
     if (!problem) return;
     if (!exists)
-        throw std::runtime_error(fmt::format("storage {}: cannot create the store: {}", file_.string(), *problem));
+        throw std::runtime_error(
+            fmt::format("storage {}: cannot create the store: {}", file_.string(), *problem));
 
     // Keep the unreadable file (and its journal files, under matching names) for a later rescue.
     std::filesystem::path aside;
     for (int n = 1;; ++n) {
         aside = file_;
-        aside += n == 1 ? fmt::format(".unreadable-{}", Timestamp()) : fmt::format(".unreadable-{}-{}", Timestamp(), n);
+        aside += n == 1 ? fmt::format(".unreadable-{}", Timestamp())
+                        : fmt::format(".unreadable-{}-{}", Timestamp(), n);
         if (!std::filesystem::exists(aside, ec)) break;
     }
     std::filesystem::rename(file_, aside, ec);
@@ -173,14 +183,18 @@ void Storage::OpenOrSetAside() {
         }
     }
     setAside_ = StorageSetAside{file_, aside, *problem};
-    WriteLogLine(LogCategory::Save, fmt::format("storage {}: unreadable ({}); kept as {} and started a new store",
-                                                file_.string(), *problem, aside.string()));
+    WriteLogLine(LogCategory::Save,
+                 fmt::format("storage {}: unreadable ({}); kept as {} and started a new store",
+                             file_.string(), *problem, aside.string()));
 
     if (auto again = TryOpen(true))
-        throw std::runtime_error(fmt::format("storage {}: cannot create the store: {}", file_.string(), *again));
+        throw std::runtime_error(
+            fmt::format("storage {}: cannot create the store: {}", file_.string(), *again));
 }
 
-void Storage::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+void Storage::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
 
 std::optional<Storage::Value> Storage::Lookup(std::string_view key) const {
     if (auto it = pending_.find(key); it != pending_.end()) return it->second;
@@ -190,7 +204,8 @@ std::optional<Storage::Value> Storage::Lookup(std::string_view key) const {
     int rc = sqlite3_step(stmt.Get());
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW)
-        throw std::runtime_error(fmt::format("storage {}: reading key {}: {}", file_.string(), key, stmt.Error()));
+        throw std::runtime_error(
+            fmt::format("storage {}: reading key {}: {}", file_.string(), key, stmt.Error()));
     switch (sqlite3_column_type(stmt.Get(), 0)) {
         case SQLITE_INTEGER:
             return Value(static_cast<int32_t>(sqlite3_column_int64(stmt.Get(), 0)));
@@ -214,7 +229,9 @@ std::string Storage::GetString(std::string_view key, std::string_view fallback) 
     return std::string(fallback);
 }
 
-void Storage::SetInt(std::string_view key, int32_t value) { pending_.insert_or_assign(std::string(key), Value(value)); }
+void Storage::SetInt(std::string_view key, int32_t value) {
+    pending_.insert_or_assign(std::string(key), Value(value));
+}
 
 int32_t Storage::GetInt(std::string_view key, int32_t fallback) const {
     auto value = Lookup(key);
@@ -228,12 +245,15 @@ bool Storage::HasKey(std::string_view key) const {
     return value && !std::holds_alternative<Deleted>(*value);
 }
 
-void Storage::DeleteKey(std::string_view key) { pending_.insert_or_assign(std::string(key), Value(Deleted{})); }
+void Storage::DeleteKey(std::string_view key) {
+    pending_.insert_or_assign(std::string(key), Value(Deleted{}));
+}
 
 Status Storage::Flush() {
     if (pending_.empty()) return Status::Ok();
     auto failed = [&](std::string_view step) {
-        std::string message = fmt::format("storage {}: flush failed at {}: {}", file_.string(), step, sqlite3_errmsg(db_));
+        std::string message =
+            fmt::format("storage {}: flush failed at {}: {}", file_.string(), step, sqlite3_errmsg(db_));
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return Status::Error(std::move(message));
     };

@@ -49,17 +49,17 @@ struct LanguageCode {
 
 // ISO 639-1 codes of the languages the game can name. Chinese is split by script below.
 constexpr LanguageCode kLanguages[] = {
-    {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-    {"bg", "Bulgarian"},  {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},
-    {"nl", "Dutch"},      {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},
-    {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},     {"el", "Greek"},
-    {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},
-    {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"nb", "Norwegian"},
-    {"nn", "Norwegian"},  {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
-    {"ro", "Romanian"},   {"ru", "Russian"},    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
-    {"bs", "SerboCroatian"}, {"sk", "Slovak"},  {"sl", "Slovenian"},  {"es", "Spanish"},
-    {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},     {"eu", "Basque"},        {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},    {"cs", "Czech"},         {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},    {"et", "Estonian"},      {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},     {"de", "German"},        {"el", "Greek"},
+    {"he", "Hebrew"},        {"iw", "Hebrew"},     {"hu", "Hungarian"},     {"is", "Icelandic"},
+    {"id", "Indonesian"},    {"in", "Indonesian"}, {"it", "Italian"},       {"ja", "Japanese"},
+    {"ko", "Korean"},        {"lv", "Latvian"},    {"lt", "Lithuanian"},    {"nb", "Norwegian"},
+    {"nn", "Norwegian"},     {"no", "Norwegian"},  {"pl", "Polish"},        {"pt", "Portuguese"},
+    {"ro", "Romanian"},      {"ru", "Russian"},    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
+    {"bs", "SerboCroatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"},     {"es", "Spanish"},
+    {"sv", "Swedish"},       {"th", "Thai"},       {"tr", "Turkish"},       {"uk", "Ukrainian"},
     {"vi", "Vietnamese"},
 };
 
@@ -75,7 +75,9 @@ std::optional<std::string> Env(const char* name) {
     return std::string(value);
 }
 
-std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string ErrnoText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 }  // namespace
 
@@ -135,18 +137,23 @@ std::filesystem::path System::DefaultDataFolder() {
         if (base.is_absolute()) return base / GAME_FOLDER_NAME;
     }
     if (auto home = Env("HOME")) return std::filesystem::path(*home) / ".local" / "share" / GAME_FOLDER_NAME;
-    throw std::runtime_error("cannot find the data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir)");
+    throw std::runtime_error(
+        "cannot find the data folder: neither XDG_DATA_HOME nor HOME is set (use --data-dir)");
 }
 
 std::filesystem::path System::DataFolder() {
     std::filesystem::path folder = State().dataFolder ? *State().dataFolder : DefaultDataFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) throw std::runtime_error(fmt::format("cannot create the data folder {}: {}", folder.string(), ec.message()));
+    if (ec)
+        throw std::runtime_error(
+            fmt::format("cannot create the data folder {}: {}", folder.string(), ec.message()));
     return folder;
 }
 
-void System::SetDataFolder(std::optional<std::filesystem::path> folder) { State().dataFolder = std::move(folder); }
+void System::SetDataFolder(std::optional<std::filesystem::path> folder) {
+    State().dataFolder = std::move(folder);
+}
 
 // ---------------------------------------------------------------- whole-file writes
 
@@ -158,16 +165,18 @@ Status System::WriteWholeFile(const std::filesystem::path& file, std::span<const
     std::filesystem::create_directories(folder, ec);
     if (ec) return Status::Error(fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
 
-    std::filesystem::path temp =
-        folder / fmt::format(".{}.tmp-{}-{}", file.filename().string(), static_cast<long>(getpid()), counter++);
+    std::filesystem::path temp = folder / fmt::format(".{}.tmp-{}-{}", file.filename().string(),
+                                                      static_cast<long>(getpid()), counter++);
     auto fail = [&](std::string_view step, int error) {
         ::unlink(temp.c_str());
-        return Status::Error(fmt::format("cannot write {}: {} failed: {}", file.string(), step, ErrnoText(error)));
+        return Status::Error(
+            fmt::format("cannot write {}: {} failed: {}", file.string(), step, ErrnoText(error)));
     };
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return Status::Error(fmt::format("cannot write {}: cannot create {}: {}", file.string(),
-                                                 temp.string(), ErrnoText(errno)));
+    if (fd < 0)
+        return Status::Error(fmt::format("cannot write {}: cannot create {}: {}", file.string(),
+                                         temp.string(), ErrnoText(errno)));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -197,7 +206,8 @@ Status System::WriteWholeFile(const std::filesystem::path& file, std::span<const
 }
 
 Status System::WriteWholeFile(const std::filesystem::path& file, std::string_view text) {
-    return WriteWholeFile(file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return WriteWholeFile(
+        file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 // ---------------------------------------------------------------- web addresses
@@ -220,11 +230,14 @@ bool System::IsWebAddress(std::string_view address) {
 void System::SetAllowedWebAddresses(std::vector<std::string> addresses) {
     for (const auto& address : addresses)
         if (!IsWebAddress(address))
-            throw std::invalid_argument(fmt::format("allowed web address '{}' is not an http(s) address", address));
+            throw std::invalid_argument(
+                fmt::format("allowed web address '{}' is not an http(s) address", address));
     State().allowedAddresses = std::move(addresses);
 }
 
-const std::vector<std::string>& System::AllowedWebAddresses() { return State().allowedAddresses; }
+const std::vector<std::string>& System::AllowedWebAddresses() {
+    return State().allowedAddresses;
+}
 
 Status System::OpenWebAddress(std::string_view address) {
     const auto& allowed = State().allowedAddresses;
@@ -237,7 +250,9 @@ Status System::OpenWebAddress(std::string_view address) {
     return status;
 }
 
-void System::SetLauncher(Launcher launcher) { State().launcher = std::move(launcher); }
+void System::SetLauncher(Launcher launcher) {
+    State().launcher = std::move(launcher);
+}
 
 Status System::SpawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty()) return Status::Error("no program to run");
@@ -248,7 +263,8 @@ Status System::SpawnDetached(const std::vector<std::string>& argv) {
 
     // The grandchild reports a failed exec through this pipe; a successful exec closes it.
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return Status::Error(fmt::format("pipe failed: {}", ErrnoText(errno)));
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return Status::Error(fmt::format("pipe failed: {}", ErrnoText(errno)));
 
     pid_t child = ::fork();
     if (child < 0) {

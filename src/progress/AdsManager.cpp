@@ -11,16 +11,20 @@ AdsManager& AdsManager::Instance() {
     return instance;
 }
 
-AdsManager::AdsManager(platform::AdvertService& service, UGCInfos& record) : service_(service), record_(record) {}
+AdsManager::AdsManager(platform::AdvertService& service, UGCInfos& record)
+    : service_(service), record_(record) {}
 
-AdsManager::~AdsManager() { service_.RemoveListener(this); }
+AdsManager::~AdsManager() {
+    service_.RemoveListener(this);
+}
 
 void AdsManager::Init() {
     std::optional<platform::AdvertConfig> config = platform::AdvertConfig::LoadDefault();
     if (!config) {
         service_.AddListener(this);
         platform::WriteLogLine(platform::LogCategory::Ui,
-                               "No advert settings (" + std::string(platform::AdvertConfig::DEFAULT_RESOURCE_PATH) +
+                               "No advert settings (" +
+                                   std::string(platform::AdvertConfig::DEFAULT_RESOURCE_PATH) +
                                    "): adverts are unavailable");
         return;
     }
@@ -33,7 +37,8 @@ void AdsManager::Init(const platform::AdvertConfig& config) {
         service_.SetPlacements(config.placements);
         service_.Initialize(config.gameId, config.testMode);
     }
-    platform::Log(platform::LogCategory::Ui, "Ads initialised - {}", service_.IsInitialized() ? "ready" : "failed");
+    platform::Log(platform::LogCategory::Ui, "Ads initialised - {}",
+                  service_.IsInitialized() ? "ready" : "failed");
 }
 
 VideoState AdsManager::ShowRewardedAds(std::string_view placementId) {
@@ -55,11 +60,17 @@ VideoState AdsManager::ShowRewardedAds(std::string_view placementId) {
     return state;
 }
 
-void AdsManager::BlockInputEvents() { ProgressUi::Current().SetIgnoreAllInput(true); }
+void AdsManager::BlockInputEvents() {
+    ProgressUi::Current().SetIgnoreAllInput(true);
+}
 
-void AdsManager::UnblockInputEvents() { ProgressUi::Current().SetIgnoreAllInput(false); }
+void AdsManager::UnblockInputEvents() {
+    ProgressUi::Current().SetIgnoreAllInput(false);
+}
 
-void AdsManager::ShowNoAdsDialog() { ProgressUi::Current().ShowConfirmationWnd(NO_ADS_MSG, "", "", {}, {}); }
+void AdsManager::ShowNoAdsDialog() {
+    ProgressUi::Current().ShowConfirmationWnd(NO_ADS_MSG, "", "", {}, {});
+}
 
 void AdsManager::OnAdvertReady(const std::string&) {}
 

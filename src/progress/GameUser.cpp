@@ -22,9 +22,13 @@ int HexDigit(char c) {
 
 }  // namespace
 
-platform::Storage& GameUser::Storage() { return gStorage != nullptr ? *gStorage : platform::Storage::Instance(); }
+platform::Storage& GameUser::Storage() {
+    return gStorage != nullptr ? *gStorage : platform::Storage::Instance();
+}
 
-void GameUser::SetStorage(platform::Storage* storage) { gStorage = storage; }
+void GameUser::SetStorage(platform::Storage* storage) {
+    gStorage = storage;
+}
 
 std::string GameUser::ConvertBytesToHexStr(std::span<const uint8_t> datas) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -45,7 +49,8 @@ std::vector<uint8_t> GameUser::ConvertHexStrToBytes(std::string_view hexStr, std
     size_t start = 0;
     for (size_t index = 0;; ++index) {
         size_t dash = hexStr.find('-', start);
-        std::string_view part = hexStr.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
+        std::string_view part =
+            hexStr.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
         int high = part.size() == 2 ? HexDigit(part[0]) : -1;
         int low = part.size() == 2 ? HexDigit(part[1]) : -1;
         if (high < 0 || low < 0)
@@ -58,13 +63,17 @@ std::vector<uint8_t> GameUser::ConvertHexStrToBytes(std::string_view hexStr, std
     return bytes;
 }
 
-std::string GameUser::GetStoredText(std::string_view key) { return Storage().GetString(key, ""); }
+std::string GameUser::GetStoredText(std::string_view key) {
+    return Storage().GetString(key, "");
+}
 
 platform::Status GameUser::SaveText(const char* key, std::span<const uint8_t> datas) {
     platform::Storage& storage = Storage();
     storage.SetString(key, ConvertBytesToHexStr(datas));
     platform::Status status = storage.Flush();
-    if (!status) platform::WriteLogLine(platform::LogCategory::Save, fmt::format("Saving {} failed - {}", key, status.Message()));
+    if (!status)
+        platform::WriteLogLine(platform::LogCategory::Save,
+                               fmt::format("Saving {} failed - {}", key, status.Message()));
     return status;
 }
 
@@ -73,7 +82,8 @@ platform::Status GameUser::SaveUserBaseInfos(std::span<const uint8_t> datas) {
 }
 
 std::vector<uint8_t> GameUser::GetUserBaseInfos() {
-    return ConvertHexStrToBytes(GetStoredText(GAME_USER_BASE_INFOS_PREFS_KEY), GAME_USER_BASE_INFOS_PREFS_KEY);
+    return ConvertHexStrToBytes(GetStoredText(GAME_USER_BASE_INFOS_PREFS_KEY),
+                                GAME_USER_BASE_INFOS_PREFS_KEY);
 }
 
 platform::Status GameUser::SaveUserGameUGC(std::span<const uint8_t> datas) {
@@ -84,17 +94,23 @@ std::vector<uint8_t> GameUser::GetUserUGC() {
     return ConvertHexStrToBytes(GetStoredText(GAME_USER_UGC_PREFS_KEY), GAME_USER_UGC_PREFS_KEY);
 }
 
-int32_t GameUser::GetCurLevel() { return Storage().GetInt(GAME_USER_CUR_LEVEL_PREFS_KEY, 0); }
+int32_t GameUser::GetCurLevel() {
+    return Storage().GetInt(GAME_USER_CUR_LEVEL_PREFS_KEY, 0);
+}
 
 platform::Status GameUser::PassCurLevel() {
     platform::Storage& storage = Storage();
     storage.SetInt(GAME_USER_CUR_LEVEL_PREFS_KEY, GetCurLevel() + 1);
     platform::Status status = storage.Flush();
-    if (!status) platform::WriteLogLine(platform::LogCategory::Save, fmt::format("Saving {} failed - {}", GAME_USER_CUR_LEVEL_PREFS_KEY, status.Message()));
+    if (!status)
+        platform::WriteLogLine(
+            platform::LogCategory::Save,
+            fmt::format("Saving {} failed - {}", GAME_USER_CUR_LEVEL_PREFS_KEY, status.Message()));
     return status;
 }
 
-RecordProblem GameUser::SetAsideUnreadable(std::string_view key, std::string_view text, std::string_view reason) {
+RecordProblem GameUser::SetAsideUnreadable(std::string_view key, std::string_view text,
+                                           std::string_view reason) {
     platform::Storage& storage = Storage();
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -102,7 +118,8 @@ RecordProblem GameUser::SetAsideUnreadable(std::string_view key, std::string_vie
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%SZ", &utc);
     std::string backupKey = fmt::format("{}.unreadable-{}", key, stamp);
-    for (int n = 2; storage.HasKey(backupKey); ++n) backupKey = fmt::format("{}.unreadable-{}-{}", key, stamp, n);
+    for (int n = 2; storage.HasKey(backupKey); ++n)
+        backupKey = fmt::format("{}.unreadable-{}-{}", key, stamp, n);
 
     storage.SetString(backupKey, text);
     platform::Status status = storage.Flush();

@@ -40,13 +40,15 @@ public:
     static std::string ConvertBytesToHexStr(std::span<const uint8_t> datas);
     // The inverse. Every part must be exactly two hex digits (either case); anything else throws
     // core::DataError naming `source`. The empty text gives no bytes.
-    static std::vector<uint8_t> ConvertHexStrToBytes(std::string_view hexStr, std::string_view source = "hex text");
+    static std::vector<uint8_t> ConvertHexStrToBytes(std::string_view hexStr,
+                                                     std::string_view source = "hex text");
 
     // The raw text stored under `key` ("" when absent).
     static std::string GetStoredText(std::string_view key);
     // Keeps `text` (the unreadable record) under a new backup key, flushed before anything else
     // is written, and tells the player. Returns what was reported.
-    static RecordProblem SetAsideUnreadable(std::string_view key, std::string_view text, std::string_view reason);
+    static RecordProblem SetAsideUnreadable(std::string_view key, std::string_view text,
+                                            std::string_view reason);
 
     // The storage used; the game's own (platform::Storage::Instance()) unless replaced.
     static platform::Storage& Storage();

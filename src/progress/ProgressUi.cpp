@@ -38,6 +38,8 @@ void ProgressUi::ReportRecordProblem(const RecordProblem& problem) {
         state.pending.push_back(problem);
 }
 
-const std::vector<RecordProblem>& ProgressUi::PendingRecordProblems() { return State().pending; }
+const std::vector<RecordProblem>& ProgressUi::PendingRecordProblems() {
+    return State().pending;
+}
 
 }  // namespace progress

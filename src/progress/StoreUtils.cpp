@@ -12,23 +12,27 @@
 
 namespace progress {
 
-void StoreUtils::OpenStoreWnd() { ProgressUi::Current().OpenStoreWnd(); }
+void StoreUtils::OpenStoreWnd() {
+    ProgressUi::Current().OpenStoreWnd();
+}
 
 bool StoreUtils::IsPricedInGems(data::TroopType cmdType) {
     const data::WarBaseData* commander = data::WarBaseManager::Instance().GetWarBaseDataByType(cmdType);
     if (commander == nullptr)
-        throw std::out_of_range(fmt::format("commander type {} has no commander data", static_cast<int32_t>(cmdType)));
+        throw std::out_of_range(
+            fmt::format("commander type {} has no commander data", static_cast<int32_t>(cmdType)));
     return commander->Money != data::WarBaseData::MoneyType::COINS;
 }
 
 void StoreUtils::ShowNotEnoughDialog(bool gems) {
-    ProgressUi::Current().ShowConfirmationWnd(gems ? NOT_ENOUGH_GEMS_MSG : NOT_ENOUGH_GOLDS_MSG, "Shop", "Dismiss",
-                                              [] { OpenStoreWnd(); }, {});
+    ProgressUi::Current().ShowConfirmationWnd(gems ? NOT_ENOUGH_GEMS_MSG : NOT_ENOUGH_GOLDS_MSG, "Shop",
+                                              "Dismiss", [] { OpenStoreWnd(); }, {});
 }
 
 bool StoreUtils::Charge(data::TroopType cmdType, int32_t levelIndex, UGCInfos& record) {
     const bool gems = IsPricedInGems(cmdType);
-    const auto& table = gems ? battle::WarUtils::DIAMONDS_COST_REFS_LEVELS : battle::WarUtils::COINS_COST_REFS_LEVELS;
+    const auto& table =
+        gems ? battle::WarUtils::DIAMONDS_COST_REFS_LEVELS : battle::WarUtils::COINS_COST_REFS_LEVELS;
     int32_t price = table[static_cast<size_t>(levelIndex)].GetVal();
     if (!(gems ? record.CheckIfGemEnough(price) : record.CheckIfGoldEnough(price))) {
         ShowNotEnoughDialog(gems);
@@ -72,7 +76,8 @@ bool StoreUtils::UnlockCMD(data::TroopType cmdType, UGCInfos& record) {
 
 bool StoreUtils::UpgradeCMD(data::TroopType cmdType, UGCInfos& record) {
     UGCInfos::FormationInfos& entry = record.GetFormationInfosByType(cmdType);
-    if (!entry.IsUnlocked() || entry.ForLevelIndex() >= UGCInfos::FormationInfos::MAX_LEVEL_INDEX) return false;
+    if (!entry.IsUnlocked() || entry.ForLevelIndex() >= UGCInfos::FormationInfos::MAX_LEVEL_INDEX)
+        return false;
     if (!Charge(cmdType, entry.ForLevelIndex() + 1, record)) return false;
     entry.IncrForLevel();
     (void)record.Save();

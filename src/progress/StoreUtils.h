@@ -17,8 +17,10 @@ class StoreUtils {
 public:
     static constexpr core::E2SctInt ADS_VALUE_GOLD{0x262A1693, 400};
     static constexpr core::E2SctInt ADS_VALUE_GEMS{0x2CDF4208, 10};
-    static constexpr std::string_view NOT_ENOUGH_GOLDS_MSG = "Not enough Golds. Visit the Shop to get some more!";
-    static constexpr std::string_view NOT_ENOUGH_GEMS_MSG = "Not enough Gems. Visit the Shop to get some more!";
+    static constexpr std::string_view NOT_ENOUGH_GOLDS_MSG =
+        "Not enough Golds. Visit the Shop to get some more!";
+    static constexpr std::string_view NOT_ENOUGH_GEMS_MSG =
+        "Not enough Gems. Visit the Shop to get some more!";
 
     static void OpenStoreWnd();
     // True when a slot was bought. With every slot open nothing is charged and the answer is false.

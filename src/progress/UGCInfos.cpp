@@ -17,11 +17,14 @@ namespace {
 
 using data::TroopType;
 
-bool HasCommanderData(TroopType type) { return data::WarBaseManager::Instance().GetWarBaseDataByType(type) != nullptr; }
+bool HasCommanderData(TroopType type) {
+    return data::WarBaseManager::Instance().GetWarBaseDataByType(type) != nullptr;
+}
 
 // The commanders a new record owns, in creation order.
 constexpr TroopType kDefaultUnlocked[] = {TroopType::CMD_SWORDSMAN_1, TroopType::CMD_GLADIATOR_1,
-                                          TroopType::CMD_DEFENDER_1, TroopType::CMD_ARCHER_1, TroopType::CMD_DWARF_1};
+                                          TroopType::CMD_DEFENDER_1, TroopType::CMD_ARCHER_1,
+                                          TroopType::CMD_DWARF_1};
 
 }  // namespace
 
@@ -35,16 +38,14 @@ UGCInfos::FormationInfos::FormationInfos(TroopType type, core::ClientEventManage
       matchScore(MaskFor(type), 0) {}
 
 UGCInfos::FormationInfos::FormationInfos(core::BinaryReader& reader, core::ClientEventManager& bus)
-    : bus_(&bus),
-      wbType(TroopType::DEFAULT),
-      isUnlocked(0, 0),
-      forLevelIndex(0, 0),
-      matchScore(0, 0) {
+    : bus_(&bus), wbType(TroopType::DEFAULT), isUnlocked(0, 0), forLevelIndex(0, 0), matchScore(0, 0) {
     int32_t version = reader.ReadByte("entry version");
-    if (version < 1 || version > CUR_VER) reader.Fail("entry version", fmt::format("version {} is unknown", version));
+    if (version < 1 || version > CUR_VER)
+        reader.Fail("entry version", fmt::format("version {} is unknown", version));
     wbType = static_cast<TroopType>(reader.ReadByte("wbType"));
     if (!HasCommanderData(wbType))
-        reader.Fail("wbType", fmt::format("commander type {} has no commander data", static_cast<int32_t>(wbType)));
+        reader.Fail("wbType",
+                    fmt::format("commander type {} has no commander data", static_cast<int32_t>(wbType)));
     // The stored forms are taken as they are: the mask is the one this type has always had.
     int32_t mask = MaskFor(wbType);
     isUnlocked = core::E2SctInt(mask, 0);
@@ -53,7 +54,8 @@ UGCInfos::FormationInfos::FormationInfos(core::BinaryReader& reader, core::Clien
     isUnlocked.Deserialize(reader, "isUnlocked");
     forLevelIndex.Deserialize(reader, "forLevelIndex");
     if (forLevelIndex.GetVal() < 0 || forLevelIndex.GetVal() > MAX_LEVEL_INDEX)
-        reader.Fail("forLevelIndex", fmt::format("level index {} is outside 0..{}", forLevelIndex.GetVal(), MAX_LEVEL_INDEX));
+        reader.Fail("forLevelIndex",
+                    fmt::format("level index {} is outside 0..{}", forLevelIndex.GetVal(), MAX_LEVEL_INDEX));
     initFormIndex = reader.ReadByte("initFormIndex");
     if (initFormIndex >= data::FORMATION_COUNT_PER_CMD)
         reader.Fail("initFormIndex", fmt::format("formation index {} is outside 0..{}", initFormIndex,
@@ -124,8 +126,8 @@ UGCInfos::SlotsInfos::SlotsInfos(core::BinaryReader& reader, UGCInfos& owner) : 
     unlockedSlotCount.Deserialize(reader, "unlockedSlotCount");
     int32_t count = unlockedSlotCount.GetVal();
     if (count < DEFAULT_UNLOCKED_SLOT_COUNT || count > DRAVEL_SLOT_COUNT)
-        reader.Fail("unlockedSlotCount",
-                    fmt::format("{} usable slots is outside {}..{}", count, DEFAULT_UNLOCKED_SLOT_COUNT, DRAVEL_SLOT_COUNT));
+        reader.Fail("unlockedSlotCount", fmt::format("{} usable slots is outside {}..{}", count,
+                                                     DEFAULT_UNLOCKED_SLOT_COUNT, DRAVEL_SLOT_COUNT));
     for (int32_t i = 0; i < DRAVEL_SLOT_COUNT; ++i) {
         auto type = static_cast<TroopType>(reader.ReadByte(fmt::format("slots[{}]", i)));
         if (type != TroopType::DEFAULT && !HasCommanderData(type))
@@ -136,7 +138,8 @@ UGCInfos::SlotsInfos::SlotsInfos(core::BinaryReader& reader, UGCInfos& owner) : 
 }
 
 TroopType UGCInfos::SlotsInfos::GetSlotInfosByIndex(int32_t slotIndex) const {
-    if (slotIndex < 0 || slotIndex >= DRAVEL_SLOT_COUNT || !IsDravelSlotUnlocked(slotIndex)) return TroopType::DEFAULT;
+    if (slotIndex < 0 || slotIndex >= DRAVEL_SLOT_COUNT || !IsDravelSlotUnlocked(slotIndex))
+        return TroopType::DEFAULT;
     return slots[static_cast<size_t>(slotIndex)];
 }
 
@@ -184,13 +187,16 @@ UGCInfos::UGCInfos(core::ClientEventManager& bus) : bus_(bus), dravel_(std::make
 
 UGCInfos::~UGCInfos() {
     if (isLoaded) {
-        bus_.Unregister(core::ClientEvent::CE_DRAVEL_INFOS_CHANGED, core::ClientEventCallback(this, &UGCInfos::OnInfosChanged));
+        bus_.Unregister(core::ClientEvent::CE_DRAVEL_INFOS_CHANGED,
+                        core::ClientEventCallback(this, &UGCInfos::OnInfosChanged));
         bus_.Unregister(core::ClientEvent::CE_FORMATION_INFOS_CHANGED,
                         core::ClientEventCallback(this, &UGCInfos::OnInfosChanged));
     }
 }
 
-void UGCInfos::OnInfosChanged(core::EventArg) { MarkAsDirty(); }
+void UGCInfos::OnInfosChanged(core::EventArg) {
+    MarkAsDirty();
+}
 
 void UGCInfos::LoadDatas() {
     if (isLoaded) return;
@@ -203,7 +209,8 @@ void UGCInfos::LoadDatas() {
         SetAllDefaultInfos();
     }
     (void)Save();  // a failure is reported by Save and retried at the next one
-    bus_.Register(core::ClientEvent::CE_DRAVEL_INFOS_CHANGED, core::ClientEventCallback(this, &UGCInfos::OnInfosChanged));
+    bus_.Register(core::ClientEvent::CE_DRAVEL_INFOS_CHANGED,
+                  core::ClientEventCallback(this, &UGCInfos::OnInfosChanged));
     bus_.Register(core::ClientEvent::CE_FORMATION_INFOS_CHANGED,
                   core::ClientEventCallback(this, &UGCInfos::OnInfosChanged));
     isLoaded = true;
@@ -259,9 +266,13 @@ void UGCInfos::AddCurrency(core::E2SctInt& balance, int32_t diff, core::ClientEv
     MarkAsDirty();
 }
 
-void UGCInfos::AddGold(int32_t diff) { AddCurrency(coins, diff, core::ClientEvent::CE_GOLDS_INFOS_CHANGED); }
+void UGCInfos::AddGold(int32_t diff) {
+    AddCurrency(coins, diff, core::ClientEvent::CE_GOLDS_INFOS_CHANGED);
+}
 
-void UGCInfos::AddGem(int32_t diff) { AddCurrency(diamonds, diff, core::ClientEvent::CE_GEMS_INFOS_CHANGED); }
+void UGCInfos::AddGem(int32_t diff) {
+    AddCurrency(diamonds, diff, core::ClientEvent::CE_GEMS_INFOS_CHANGED);
+}
 
 void UGCInfos::IncrTrophies() {
     if (trophies.GetVal() < TROPHIES_TO_FINISH_TASK_2) trophies.Add(1);
@@ -325,7 +336,8 @@ void UGCInfos::DeserializeDatas(std::span<const uint8_t> datas) {
     core::BinaryReader reader(datas, GameUser::GAME_USER_UGC_PREFS_KEY);
     reader.SetRecord("progress record");
     int32_t version = reader.ReadInt32("version");
-    if (version < 1 || version > CUR_VER) reader.Fail("version", fmt::format("version {} is unknown", version));
+    if (version < 1 || version > CUR_VER)
+        reader.Fail("version", fmt::format("version {} is unknown", version));
     auto slots = std::make_unique<SlotsInfos>(reader, *this);
 
     int32_t count = reader.ReadByte("entry count");
@@ -335,18 +347,20 @@ void UGCInfos::DeserializeDatas(std::span<const uint8_t> datas) {
         reader.SetRecord(fmt::format("progress record, entry {}", i));
         auto entry = std::make_unique<FormationInfos>(reader, bus_);
         if (dict.contains(entry->WBType()))
-            reader.Fail("wbType", fmt::format("commander type {} has a second entry", static_cast<int32_t>(entry->WBType())));
+            reader.Fail("wbType", fmt::format("commander type {} has a second entry",
+                                              static_cast<int32_t>(entry->WBType())));
         dict[entry->WBType()] = entry.get();
         list.push_back(std::move(entry));
     }
     reader.SetRecord("progress record");
-    core::E2SctInt gold{COINS_SCT, 0}, gems{DIAMONDS_SCT, 0}, trophyCount{TROPHIES_SCT, 0}, task{CUR_TASK_SCT, 0},
-        history{MATCH_RECORD_SCT, 0};
+    core::E2SctInt gold{COINS_SCT, 0}, gems{DIAMONDS_SCT, 0}, trophyCount{TROPHIES_SCT, 0},
+        task{CUR_TASK_SCT, 0}, history{MATCH_RECORD_SCT, 0};
     gold.Deserialize(reader, "gold");
     gems.Deserialize(reader, "gems");
     trophyCount.Deserialize(reader, "trophies");
     task.Deserialize(reader, "curTask");
-    if (task.GetVal() != 1 && task.GetVal() != 2) reader.Fail("curTask", fmt::format("task {} is not 1 or 2", task.GetVal()));
+    if (task.GetVal() != 1 && task.GetVal() != 2)
+        reader.Fail("curTask", fmt::format("task {} is not 1 or 2", task.GetVal()));
     // Version 1 records kept no history.
     if (version >= 2) history.Deserialize(reader, "matchRecord");
 

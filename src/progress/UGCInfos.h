@@ -58,7 +58,8 @@ public:
 
         // The mask of an entry's fields: type x INFO_SCT_FACTOR, wrapping at 32 bits.
         static constexpr int32_t MaskFor(data::TroopType wbType) {
-            return static_cast<int32_t>(static_cast<uint32_t>(wbType) * static_cast<uint32_t>(INFO_SCT_FACTOR));
+            return static_cast<int32_t>(static_cast<uint32_t>(wbType) *
+                                        static_cast<uint32_t>(INFO_SCT_FACTOR));
         }
 
         // A new entry at level 0, initial formation 0, no alias, score 0; locked unless asked.
@@ -87,10 +88,8 @@ public:
         // WIN adds SCORE_W, LOSE adds SCORE_L and stops at 0; the event fires in every case.
         void ApplyMatchResult(int32_t playerWarRes);
         template <typename E>
-            requires std::is_enum_v<E>
-        void ApplyMatchResult(E playerWarRes) {
-            ApplyMatchResult(static_cast<int32_t>(playerWarRes));
-        }
+        requires std::is_enum_v<E>
+        void ApplyMatchResult(E playerWarRes) { ApplyMatchResult(static_cast<int32_t>(playerWarRes)); }
 
         void Serialize(core::BinaryWriter& writer) const;
         // The formation this commander fields from army slot `slotIndex`.
@@ -115,9 +114,11 @@ public:
         static constexpr int32_t UNLOCKED_COUNT_SCT = 0x214E78AF;
         static constexpr int32_t DEFAULT_UNLOCKED_SLOT_COUNT = 2;
         static constexpr std::array<data::TroopType, DRAVEL_SLOT_COUNT> DEFAULT_SLOTS{
-            data::TroopType::CMD_SWORDSMAN_1,    data::TroopType::CMD_GLADIATOR_1, data::TroopType::CMD_ARCHER_1,
-            data::TroopType::CMD_DWARF_1,        data::TroopType::CMD_DEFENDER_1,  data::TroopType::CMD_HEAVY_WEAPON_1,
-            data::TroopType::CMD_NERD_1,         data::TroopType::CMD_NIJASU_1,    data::TroopType::CMD_WITCH_1};
+            data::TroopType::CMD_SWORDSMAN_1, data::TroopType::CMD_GLADIATOR_1,
+            data::TroopType::CMD_ARCHER_1,    data::TroopType::CMD_DWARF_1,
+            data::TroopType::CMD_DEFENDER_1,  data::TroopType::CMD_HEAVY_WEAPON_1,
+            data::TroopType::CMD_NERD_1,      data::TroopType::CMD_NIJASU_1,
+            data::TroopType::CMD_WITCH_1};
 
         // The default army.
         explicit SlotsInfos(UGCInfos& owner);
@@ -184,10 +185,8 @@ public:
     int32_t MatchRecordBits() const { return matchRecord.GetVal(); }
     void ApplyMatchResult(int32_t playerWarRes);
     template <typename E>
-        requires std::is_enum_v<E>
-    void ApplyMatchResult(E playerWarRes) {
-        ApplyMatchResult(static_cast<int32_t>(playerWarRes));
-    }
+    requires std::is_enum_v<E>
+    void ApplyMatchResult(E playerWarRes) { ApplyMatchResult(static_cast<int32_t>(playerWarRes)); }
 
     std::vector<uint8_t> SerializeAllInfos() const;
     // Empty bytes give the defaults. Otherwise the whole record is read into scratch objects and
@@ -197,7 +196,9 @@ public:
     SlotsInfos& Dravel() { return *dravel_; }
     const SlotsInfos& Dravel() const { return *dravel_; }
     // The entries in creation order, which is the stored order.
-    const std::vector<std::unique_ptr<FormationInfos>>& FormationInfosList() const { return formationInfosList; }
+    const std::vector<std::unique_ptr<FormationInfos>>& FormationInfosList() const {
+        return formationInfosList;
+    }
     bool IsLoaded() const { return isLoaded; }
     bool IsDirty() const { return isDirty; }
     core::ClientEventManager& Bus() { return bus_; }

@@ -78,7 +78,8 @@ void UserInfos::DeserializeDatas(std::span<const uint8_t> datas) {
     bool soundMuted = reader.ReadByte("isSoundMuted") != 0;
     uint8_t count = reader.ReadByte("tutorialStatus count");
     std::vector<uint8_t> tutorial;
-    for (uint8_t i = 0; i < count; ++i) tutorial.push_back(reader.ReadByte(fmt::format("tutorialStatus[{}]", i)));
+    for (uint8_t i = 0; i < count; ++i)
+        tutorial.push_back(reader.ReadByte(fmt::format("tutorialStatus[{}]", i)));
     // Records from before a step existed are shorter; the new steps start not done.
     if (tutorial.size() < static_cast<size_t>(TUTORIAL_STEP_COUNT)) tutorial.resize(TUTORIAL_STEP_COUNT, 0);
 
@@ -91,11 +92,14 @@ void UserInfos::DeserializeDatas(std::span<const uint8_t> datas) {
 size_t UserInfos::StepIndex(TutorialStep tutorialStep) const {
     auto index = static_cast<size_t>(tutorialStep);
     if (static_cast<int32_t>(tutorialStep) < 0 || index >= tutorialStatus.size())
-        throw std::out_of_range(fmt::format("tutorial step {} is not a step", static_cast<int32_t>(tutorialStep)));
+        throw std::out_of_range(
+            fmt::format("tutorial step {} is not a step", static_cast<int32_t>(tutorialStep)));
     return index;
 }
 
-int32_t UserInfos::GetTutorialStatus(TutorialStep tutorialStep) const { return tutorialStatus[StepIndex(tutorialStep)]; }
+int32_t UserInfos::GetTutorialStatus(TutorialStep tutorialStep) const {
+    return tutorialStatus[StepIndex(tutorialStep)];
+}
 
 void UserInfos::FinishTutorial(TutorialStep tutorialStep) {
     uint8_t& counter = tutorialStatus[StepIndex(tutorialStep)];
@@ -135,4 +139,3 @@ void UserInfos::SetIsSoundMuted(bool muted) {
 }
 
 }  // namespace progress
-

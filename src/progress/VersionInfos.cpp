@@ -9,14 +9,14 @@
 namespace progress {
 
 const std::string& VersionInfos::VERSION_STR() {
-    static const std::string text = fmt::format("{0}.{1}.{2}.{3}.{4}", GAME_VERSION, WAR_VERSION, ITEM_VERSION,
-                                                CAMPAIGN_MAP_VERSION, PVP_MAP_VERSION);
+    static const std::string text = fmt::format("{0}.{1}.{2}.{3}.{4}", GAME_VERSION, WAR_VERSION,
+                                                ITEM_VERSION, CAMPAIGN_MAP_VERSION, PVP_MAP_VERSION);
     return text;
 }
 
 const std::string& VersionInfos::VERSION_STR_FOR_ANALYTICS() {
-    static const std::string text = fmt::format("{0}_{1}_{2}_{3}_{4}", GAME_VERSION, WAR_VERSION, ITEM_VERSION,
-                                                CAMPAIGN_MAP_VERSION, PVP_MAP_VERSION);
+    static const std::string text = fmt::format("{0}_{1}_{2}_{3}_{4}", GAME_VERSION, WAR_VERSION,
+                                                ITEM_VERSION, CAMPAIGN_MAP_VERSION, PVP_MAP_VERSION);
     return text;
 }
 
@@ -32,7 +32,8 @@ std::vector<std::string_view> SplitAtDots(std::string_view text) {
     size_t start = 0;
     for (;;) {
         size_t dot = text.find('.', start);
-        parts.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        parts.push_back(
+            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
         if (dot == std::string_view::npos) return parts;
         start = dot + 1;
     }
@@ -47,7 +48,8 @@ VersionInfos::Version::Version(std::string_view text) : verStr(text) {
 
 void VersionInfos::Version::ParseVerStr() {
     std::vector<std::string_view> parts = SplitAtDots(verStr);
-    if (parts.size() != 5) throw std::invalid_argument(fmt::format("version '{}' does not have five parts", verStr));
+    if (parts.size() != 5)
+        throw std::invalid_argument(fmt::format("version '{}' does not have five parts", verStr));
     int32_t* fields[] = {&GameVersion, &WarVersion, &ItemVersion, &CampaignMapVersion, &PVPMapVersion};
     for (size_t i = 0; i < 5; ++i) {
         std::string_view part = parts[i];
@@ -56,7 +58,8 @@ void VersionInfos::Version::ParseVerStr() {
         int32_t value = 0;
         auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (part.empty() || error != std::errc() || end != part.data() + part.size())
-            throw std::invalid_argument(fmt::format("version '{}': part {} is not a decimal integer", verStr, i + 1));
+            throw std::invalid_argument(
+                fmt::format("version '{}': part {} is not a decimal integer", verStr, i + 1));
         *fields[i] = value;
     }
 }

@@ -46,8 +46,8 @@ protected:
     void SetUp() override {
         service.SetView(&view);
         service.AddListener(&recorder);
-        service.SetPlacements({Placement("gold"), Placement("gems", 1.0f), Placement("none", 0, 5, 3, -1, false),
-                               Placement("broken", 0, 5, 3, 2.0f)});
+        service.SetPlacements({Placement("gold"), Placement("gems", 1.0f),
+                               Placement("none", 0, 5, 3, -1, false), Placement("broken", 0, 5, 3, 2.0f)});
     }
     void Step(float seconds, int times) {
         for (int i = 0; i < times; ++i) service.Update(seconds);

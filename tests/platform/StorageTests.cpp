@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("storage-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            fs::temp_directory_path() / ("storage-test-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         file_ = folder_ / "store.sqlite3";
@@ -30,10 +30,10 @@ protected:
 
     std::vector<fs::path> SetAsideFiles() const {
         std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(folder_))
-        {
+        for (const auto& entry : fs::directory_iterator(folder_)) {
             std::string name = entry.path().filename().string();
-            if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") &&
+                !name.ends_with("-shm"))
                 found.push_back(entry.path());
         }
         return found;
@@ -108,21 +108,20 @@ TEST_F(StorageTest, UnreadableFileIsSetAsideNotWiped) {
     };
     const Case cases[] = {
         {"not a database",
-         [](const fs::path& file) {
-             std::ofstream(file, std::ios::binary) << std::string(8192, 'x');
-         }},
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string(8192, 'x'); }},
         {"damaged pages",
          [](const fs::path& file) {
              {
                  platform::Storage store(file);
-                 for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+                 for (int i = 0; i < 400; ++i)
+                     store.SetString("key" + std::to_string(i), std::string(200, 'v'));
                  ASSERT_TRUE(store.Flush());
              }
              // Fold the log into the main file, then overwrite pages past the header.
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE", nullptr,
-                                    nullptr, nullptr),
+             ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE",
+                                    nullptr, nullptr, nullptr),
                        SQLITE_OK);
              sqlite3_close(db);
              std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);

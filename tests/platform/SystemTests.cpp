@@ -60,14 +60,24 @@ std::string ReadFile(const fs::path& file) {
 
 TEST(SystemLanguage, LocaleNamesMapToLanguages) {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_SG", "ChineseSimplified"}, {"zh", "ChineseSimplified"},
-        {"zh_TW.UTF-8", "ChineseTraditional"}, {"zh_HK.Big5", "ChineseTraditional"},
-        {"zh-Hant-CN", "ChineseTraditional"},  {"fr_FR.UTF-8@euro", "French"}, {"pt_BR", "Portuguese"},
-        {"en_GB.utf8", "English"},             {"C", "English"},               {"POSIX", "English"},
-        {"C.UTF-8", "English"},                {"nb_NO", "Norwegian"},         {"xx_YY", "Unknown"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+        {"zh_SG", "ChineseSimplified"},
+        {"zh", "ChineseSimplified"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"zh_HK.Big5", "ChineseTraditional"},
+        {"zh-Hant-CN", "ChineseTraditional"},
+        {"fr_FR.UTF-8@euro", "French"},
+        {"pt_BR", "Portuguese"},
+        {"en_GB.utf8", "English"},
+        {"C", "English"},
+        {"POSIX", "English"},
+        {"C.UTF-8", "English"},
+        {"nb_NO", "Norwegian"},
+        {"xx_YY", "Unknown"},
         {"", "Unknown"},
     };
-    for (const auto& [locale, language] : cases) EXPECT_EQ(System::LanguageFromLocale(locale), language) << locale;
+    for (const auto& [locale, language] : cases)
+        EXPECT_EQ(System::LanguageFromLocale(locale), language) << locale;
 }
 
 TEST(SystemLanguage, EnvironmentIsReadInPriorityOrderAndOverrideWins) {
@@ -77,8 +87,9 @@ TEST(SystemLanguage, EnvironmentIsReadInPriorityOrderAndOverrideWins) {
     };
     const Case cases[] = {
         {"de_DE:fr", "fr_FR", "ja_JP", "it_IT", "German"},
-        {":zh_TW:fr", "fr_FR", std::nullopt, std::nullopt, "ChineseTraditional"},  // empty first entry skipped
-        {"", "fr_FR", "ja_JP", "it_IT", "French"},                                  // empty LANGUAGE is unset
+        {":zh_TW:fr", "fr_FR", std::nullopt, std::nullopt,
+         "ChineseTraditional"},                     // empty first entry skipped
+        {"", "fr_FR", "ja_JP", "it_IT", "French"},  // empty LANGUAGE is unset
         {std::nullopt, std::nullopt, "ja_JP", "it_IT", "Japanese"},
         {std::nullopt, std::nullopt, std::nullopt, "zh_CN.UTF-8", "ChineseSimplified"},
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "Unknown"},
@@ -151,8 +162,8 @@ TEST(SystemWebAddress, OnlyAllowedAddressesReachTheLauncherAsOneArgument) {
 
     EXPECT_TRUE(System::OpenWebAddress("https://example.org/privacy"));
     EXPECT_TRUE(System::OpenWebAddress(tricky));
-    for (const char* refused : {"https://example.org/other", "https://example.org/privacy ", "file:///etc/passwd",
-                                "https://example.org/PRIVACY", ""})
+    for (const char* refused : {"https://example.org/other", "https://example.org/privacy ",
+                                "file:///etc/passwd", "https://example.org/PRIVACY", ""})
         EXPECT_FALSE(System::OpenWebAddress(refused).IsOk()) << refused;
     ASSERT_EQ(launched.size(), 2u);
     EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://example.org/privacy"}));
@@ -173,7 +184,8 @@ TEST(SystemWebAddress, SpawnRunsTheProgramWithoutAShell) {
     // A shell would split this name at ';' and run the rest.
     fs::path target = root / "a;touch b";
     ASSERT_TRUE(System::SpawnDetached({"touch", target.string()}));
-    for (int i = 0; i < 200 && !fs::exists(target); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !fs::exists(target); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(fs::exists(target));
     EXPECT_FALSE(fs::exists(root / "b"));
 

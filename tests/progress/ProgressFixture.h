@@ -49,7 +49,9 @@ struct Bytes {
 };
 
 // The stored form of a masked value: plain XOR mask, both as unsigned 32-bit.
-inline uint32_t Masked(int64_t plain, uint32_t mask) { return static_cast<uint32_t>(plain) ^ mask; }
+inline uint32_t Masked(int64_t plain, uint32_t mask) {
+    return static_cast<uint32_t>(plain) ^ mask;
+}
 
 class UiRecorder : public progress::ProgressUi {
 public:
@@ -85,12 +87,15 @@ public:
     };
     explicit EventLog(core::ClientEventManager& bus) : bus_(bus) {
         for (int e = 0; e < core::CLIENT_EVENT_COUNT; ++e) {
-            listeners_.push_back(std::make_unique<Listener>(Listener{static_cast<core::ClientEvent>(e), this}));
-            bus_.Register(static_cast<core::ClientEvent>(e), core::ClientEventCallback(listeners_.back().get(), &Listener::On));
+            listeners_.push_back(
+                std::make_unique<Listener>(Listener{static_cast<core::ClientEvent>(e), this}));
+            bus_.Register(static_cast<core::ClientEvent>(e),
+                          core::ClientEventCallback(listeners_.back().get(), &Listener::On));
         }
     }
     ~EventLog() {
-        for (auto& l : listeners_) bus_.Unregister(l->event, core::ClientEventCallback(l.get(), &Listener::On));
+        for (auto& l : listeners_)
+            bus_.Unregister(l->event, core::ClientEventCallback(l.get(), &Listener::On));
     }
     std::vector<int> Kinds() const {
         std::vector<int> kinds;
@@ -132,7 +137,8 @@ inline void LoadCommanderTable() {
         records.emplace_back(static_cast<TroopType>(type),
                              data::SourceRecord(row, "commanders.json", std::to_string(type)));
     }
-    data::WarBaseManager::Instance().LoadDatas(data::WarBaseManager::WriteRecords(records), "test commanders");
+    data::WarBaseManager::Instance().LoadDatas(data::WarBaseManager::WriteRecords(records),
+                                               "test commanders");
 }
 
 class RecordTest : public ::testing::Test {

@@ -29,12 +29,19 @@ constexpr uint32_t kTaskMask = 0x5ED1F1A2;
 constexpr uint32_t kMatchMask = 0x17C159F5;
 constexpr uint32_t kSlotCountMask = 0x214E78AF;
 constexpr uint32_t kEntryFactor = 0x58700707;
-uint32_t EntryMask(int type) { return static_cast<uint32_t>(type) * kEntryFactor; }
+uint32_t EntryMask(int type) {
+    return static_cast<uint32_t>(type) * kEntryFactor;
+}
 
 // One stored entry, version 2 unless asked.
 void PutEntry(Bytes& b, int type, int unlocked, int level, int form, std::string_view alias, int score,
               int version = 2) {
-    b.u8(version).u8(type).i32(Masked(unlocked, EntryMask(type))).i32(Masked(level, EntryMask(type))).u8(form).str(alias);
+    b.u8(version)
+        .u8(type)
+        .i32(Masked(unlocked, EntryMask(type)))
+        .i32(Masked(level, EntryMask(type)))
+        .u8(form)
+        .str(alias);
     if (version >= 2) b.i32(Masked(score, EntryMask(type)));
 }
 
@@ -72,7 +79,8 @@ TEST_F(UGCInfosTest, FirstStartStoresTheDefaultRecordByteForByte) {
     EXPECT_EQ(record.Dravel().GetUnlockedSlotCount(), 2);
     EXPECT_EQ(record.Dravel().GetSlotInfosByIndex(0), TroopType::CMD_SWORDSMAN_1);
     EXPECT_EQ(record.Dravel().GetSlotInfosByIndex(1), TroopType::CMD_GLADIATOR_1);
-    EXPECT_EQ(record.Dravel().GetSlotInfosByIndex(2), TroopType::DEFAULT) << "slot 2 holds the archer but is locked";
+    EXPECT_EQ(record.Dravel().GetSlotInfosByIndex(2), TroopType::DEFAULT)
+        << "slot 2 holds the archer but is locked";
     EXPECT_EQ(record.GetGold(), 200);
     EXPECT_EQ(record.GetGem(), 0);
     EXPECT_EQ(record.GetCurTask(), 1);
@@ -147,7 +155,8 @@ TEST_F(UGCInfosTest, RoundTripKeepsEveryFieldAndTheEntryOrder) {
     EXPECT_EQ(record.MatchRecordBits(), 0b1011);
 
     // A name with characters outside ASCII: the stored count is UTF-16 bytes, not UTF-8 bytes.
-    record.GetFormationInfosByType(TroopType::CMD_SWORDSMAN_1).SetAlias("\xE5\xB0\x8F\xE6\x98\x8E!");  // 3 units
+    record.GetFormationInfosByType(TroopType::CMD_SWORDSMAN_1)
+        .SetAlias("\xE5\xB0\x8F\xE6\x98\x8E!");  // 3 units
     auto bytes = record.SerializeAllInfos();
     UGCInfos copy(bus);
     copy.DeserializeDatas(bytes);
@@ -162,9 +171,9 @@ TEST_F(UGCInfosTest, RoundTripKeepsEveryFieldAndTheEntryOrder) {
 TEST_F(UGCInfosTest, UnreadableRecordIsKeptAsideAndReplacedByDefaults) {
     struct Case {
         const char* name;
-        std::string text;       // the stored text, if not made from bytes
+        std::string text;  // the stored text, if not made from bytes
         std::vector<uint8_t> bytes;
-        const char* field;      // named in the reason
+        const char* field;  // named in the reason
     };
     auto spoiled = [](auto change) {
         std::vector<uint8_t> b = GoodRecord();
@@ -185,61 +194,99 @@ TEST_F(UGCInfosTest, UnreadableRecordIsKeptAsideAndReplacedByDefaults) {
         {"cut short", {}, spoiled([](auto& b) { b.resize(b.size() - 3); }), "matchRecord"},
         {"cut in an entry", {}, spoiled([](auto& b) { b.resize(30); }), "entry 0"},
         {"odd string count", {}, spoiled([](auto& b) { b[19 + 11] = 5; }), "alias"},
-        {"string beyond the end", {}, spoiled([](auto& b) { b[19 + 11] = 0; b[19 + 12] = 1; }), "alias"},
-        {"string count -2", {}, spoiled([](auto& b) { b[19 + 11] = 0xFE; b[19 + 12] = 0xFF; b[19 + 13] = 0xFF; b[19 + 14] = 0xFF; }), "alias"},
-        {"repeated commander", {}, withRecord([](Bytes& b) {
+        {"string beyond the end",
+         {},
+         spoiled([](auto& b) {
+             b[19 + 11] = 0;
+             b[19 + 12] = 1;
+         }),
+         "alias"},
+        {"string count -2",
+         {},
+         spoiled([](auto& b) {
+             b[19 + 11] = 0xFE;
+             b[19 + 12] = 0xFF;
+             b[19 + 13] = 0xFF;
+             b[19 + 14] = 0xFF;
+         }),
+         "alias"},
+        {"repeated commander",
+         {},
+         withRecord([](Bytes& b) {
              b.i32(2);
              PutSlots(b, 2);
              b.u8(2);
              PutEntry(b, 151, 1, 0, 0, "", 0);
              PutEntry(b, 151, 0, 0, 0, "", 0);
              PutTail(b, 1, 1, 1, 1, 0);
-         }), "second entry"},
-        {"level index 9", {}, withRecord([](Bytes& b) {
+         }),
+         "second entry"},
+        {"level index 9",
+         {},
+         withRecord([](Bytes& b) {
              b.i32(2);
              PutSlots(b, 2);
              b.u8(1);
              PutEntry(b, 151, 1, 9, 0, "", 0);
              PutTail(b, 1, 1, 1, 1, 0);
-         }), "forLevelIndex"},
+         }),
+         "forLevelIndex"},
         {"formation index 8", {}, spoiled([](auto& b) { b[19 + 10] = 8; }), "initFormIndex"},
-        {"one usable slot", {}, withRecord([](Bytes& b) {
+        {"one usable slot",
+         {},
+         withRecord([](Bytes& b) {
              b.i32(2);
              PutSlots(b, 1);
              b.u8(0);
              PutTail(b, 1, 1, 1, 1, 0);
-         }), "unlockedSlotCount"},
-        {"ten usable slots", {}, withRecord([](Bytes& b) {
+         }),
+         "unlockedSlotCount"},
+        {"ten usable slots",
+         {},
+         withRecord([](Bytes& b) {
              b.i32(2);
              PutSlots(b, 10);
              b.u8(0);
              PutTail(b, 1, 1, 1, 1, 0);
-         }), "unlockedSlotCount"},
-        {"entry without commander data", {}, withRecord([](Bytes& b) {
+         }),
+         "unlockedSlotCount"},
+        {"entry without commander data",
+         {},
+         withRecord([](Bytes& b) {
              b.i32(2);
              PutSlots(b, 2);
              b.u8(1);
              PutEntry(b, 162, 1, 0, 0, "", 0);
              PutTail(b, 1, 1, 1, 1, 0);
-         }), "wbType"},
-        {"slot without commander data", {}, withRecord([](Bytes& b) {
+         }),
+         "wbType"},
+        {"slot without commander data",
+         {},
+         withRecord([](Bytes& b) {
              b.i32(2);
              PutSlots(b, 2, {159, 151, 152, 155, 154, 157, 156, 160, 162});
              b.u8(0);
              PutTail(b, 1, 1, 1, 1, 0);
-         }), "slots[8]"},
-        {"task 0", {}, withRecord([](Bytes& b) {
+         }),
+         "slots[8]"},
+        {"task 0",
+         {},
+         withRecord([](Bytes& b) {
              b.i32(2);
              PutSlots(b, 2);
              b.u8(0);
              PutTail(b, 1, 1, 1, 0, 0);
-         }), "curTask"},
-        {"task 3", {}, withRecord([](Bytes& b) {
+         }),
+         "curTask"},
+        {"task 3",
+         {},
+         withRecord([](Bytes& b) {
              b.i32(2);
              PutSlots(b, 2);
              b.u8(0);
              PutTail(b, 1, 1, 1, 3, 0);
-         }), "curTask"},
+         }),
+         "curTask"},
         {"unknown record version", {}, spoiled([](auto& b) { b[0] = 3; }), "version"},
     };
     for (const Case& c : cases) {
@@ -379,8 +426,8 @@ TEST_F(UGCInfosTest, SlotsSwapSoACommanderNeverStandsTwice) {
 TEST_F(UGCInfosTest, MatchHistoryAndScores) {
     const int W = UGCInfos::WAR_RESULT_WIN, L = UGCInfos::WAR_RESULT_LOSE, D = UGCInfos::WAR_RESULT_DRAW;
     const std::pair<std::vector<int>, int> histories[] = {
-        {{}, 0}, {{W, W, W}, 1}, {{W, L, L, L}, 2}, {{W, L}, 0}, {{W, D, D, D}, 2}, {{D, D, D}, 0}, {{L, W, W, W}, 1},
-        {{W, W}, 0},
+        {{}, 0},           {{W, W, W}, 1}, {{W, L, L, L}, 2}, {{W, L}, 0},
+        {{W, D, D, D}, 2}, {{D, D, D}, 0}, {{L, W, W, W}, 1}, {{W, W}, 0},
     };
     for (const auto& [results, expected] : histories) {
         UGCInfos record(bus);
@@ -474,7 +521,8 @@ TEST_F(UGCInfosTest, AKillDuringSavingLeavesAWholeRecord) {
             if (::write(ready[1], &signal, 1) != 1) ::_exit(3);
             for (int i = 0;; ++i) {
                 record.AddGold(1);
-                record.GetFormationInfosByType(TroopType::CMD_SWORDSMAN_1).SetAlias("Save " + std::to_string(i));
+                record.GetFormationInfosByType(TroopType::CMD_SWORDSMAN_1)
+                    .SetAlias("Save " + std::to_string(i));
                 if (!record.Save()) ::_exit(4);
             }
         }
@@ -497,7 +545,8 @@ TEST_F(UGCInfosTest, AKillDuringSavingLeavesAWholeRecord) {
         int saves = record.GetGold() - goldBefore;
         EXPECT_GE(saves, 0);
         if (saves > 0) {
-            EXPECT_EQ(record.FindFormationInfos(TroopType::CMD_SWORDSMAN_1)->Alias(), "Save " + std::to_string(saves - 1));
+            EXPECT_EQ(record.FindFormationInfos(TroopType::CMD_SWORDSMAN_1)->Alias(),
+                      "Save " + std::to_string(saves - 1));
         }
     }
 }

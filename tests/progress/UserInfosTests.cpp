@@ -92,7 +92,8 @@ TEST_F(UserInfosTest, ShortTutorialArraysArePaddedAndLongOnesKept) {
         user.DeserializeDatas(b.v);
         ASSERT_EQ(user.TutorialStatus().size(), c.kept);
         for (int step = 0; step < 11; ++step)
-            EXPECT_EQ(user.GetTutorialStatus(static_cast<TutorialStep>(step)), step < c.stored ? step + 1 : 0);
+            EXPECT_EQ(user.GetTutorialStatus(static_cast<TutorialStep>(step)),
+                      step < c.stored ? step + 1 : 0);
         EXPECT_TRUE(user.IsBGMMuted());
         EXPECT_EQ(user.SerializeAllInfos()[4 + 4 + 4 + 2], c.kept) << "the count written back";
     }
@@ -145,8 +146,9 @@ TEST_F(UserInfosTest, FailedSaveIsReportedAndKeepsTheRecordDirtyForTheNextSave) 
     EXPECT_FALSE(recordSave.IsOk());
     EXPECT_TRUE(user.IsDirty());
     EXPECT_TRUE(record.IsDirty());
-    EXPECT_EQ(ui.Take(), (std::vector<std::string>{"warning " + std::string(progress::ProgressUi::SAVE_FAILED_MSG),
-                                                   "warning " + std::string(progress::ProgressUi::SAVE_FAILED_MSG)}));
+    EXPECT_EQ(ui.Take(),
+              (std::vector<std::string>{"warning " + std::string(progress::ProgressUi::SAVE_FAILED_MSG),
+                                        "warning " + std::string(progress::ProgressUi::SAVE_FAILED_MSG)}));
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
@@ -178,7 +180,8 @@ TEST(GameUserHex, ConvertsBothWaysAndRefusesAnythingButHexPairs) {
     std::vector<uint8_t> all(256);
     for (int i = 0; i < 256; ++i) all[i] = static_cast<uint8_t>(i);
     EXPECT_EQ(GameUser::ConvertHexStrToBytes(GameUser::ConvertBytesToHexStr(all)), all);
-    for (const char* bad : {"1", "001", "0x", "-", "01--02", "01-", "-01", "01 02", " 01", "01-AB-F", "+1", "1-2"})
+    for (const char* bad :
+         {"1", "001", "0x", "-", "01--02", "01-", "-01", "01 02", " 01", "01-AB-F", "+1", "1-2"})
         EXPECT_THROW(GameUser::ConvertHexStrToBytes(bad, "U_KEY"), core::DataError) << bad;
     try {
         GameUser::ConvertHexStrToBytes("00-zz", "U_KEY");

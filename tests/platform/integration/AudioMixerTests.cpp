@@ -27,7 +27,8 @@ void WriteWav(const fs::path& file, float seconds) {
     const uint32_t rate = 22050;
     std::vector<int16_t> samples(static_cast<size_t>(rate * seconds));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / rate));
+        samples[i] =
+            static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / rate));
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
