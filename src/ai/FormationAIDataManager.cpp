@@ -11,15 +11,6 @@
 #include "platform/Log.h"
 
 namespace ai {
-namespace {
-
-std::string TypeLabel(data::FormationAIGroupType type) {
-    std::string_view name = data::EnumName(type);
-    return name.empty() ? std::to_string(data::EnumValue(type)) : std::string(name);
-}
-
-}  // namespace
-
 FormationAIDataManager& FormationAIDataManager::Instance() {
     static FormationAIDataManager instance;
     return instance;
@@ -27,45 +18,14 @@ FormationAIDataManager& FormationAIDataManager::Instance() {
 
 std::vector<FormationAIData> FormationAIDataManager::ReadRecords(std::span<const uint8_t> bytes,
                                                                  const std::string& source) {
-    core::BinaryReader reader(bytes, source);
-    const int32_t count = reader.ReadByte("count");
-    std::vector<FormationAIData> records;
-    records.reserve(static_cast<size_t>(count));
-    std::map<data::FormationAIGroupType, int32_t> seen;
-    for (int32_t i = 0; i < count; ++i) {
-        reader.SetRecord(fmt::format("record {}", i));
-        records.emplace_back(reader);
-        const auto key = records.back().AIGroupType;
-        if (auto [it, fresh] = seen.emplace(key, i); !fresh)
-            reader.Fail("AIGroupType",
-                        fmt::format("duplicate key {} (already in record {})", TypeLabel(key), it->second));
-    }
-    reader.SetRecord({});
-    reader.ExpectEnd();
-    return records;
+    return data::ReadKeyedRecords<FormationAIData>(bytes, source, "AIGroupType",
+                                                   [](const FormationAIData& r) { return r.AIGroupType; });
 }
 
 std::vector<uint8_t> FormationAIDataManager::WriteRecords(std::span<const FormationAIData> records,
                                                           const std::string& source) {
-    if (records.size() > 255)
-        throw core::DataError(
-            fmt::format("{}: {} records do not fit the one-byte record count", source, records.size()));
-    core::BinaryWriter writer;
-    writer.WriteByte(static_cast<int32_t>(records.size()), "count");
-    std::map<data::FormationAIGroupType, size_t> seen;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const auto key = records[i].AIGroupType;
-        const std::string label = fmt::format("{}: record {} ({})", source, i, TypeLabel(key));
-        if (auto [it, fresh] = seen.emplace(key, i); !fresh)
-            throw core::DataError(fmt::format("{}: field AIGroupType: duplicate key (already in record {})",
-                                              label, it->second));
-        try {
-            records[i].Serialize(writer);
-        } catch (const core::DataError& e) {
-            throw core::DataError(fmt::format("{}: {}", label, e.what()));
-        }
-    }
-    return writer.Take();
+    return data::WriteKeyedRecords<FormationAIData>(records, source, "AIGroupType",
+                                                    [](const FormationAIData& r) { return r.AIGroupType; });
 }
 
 void FormationAIDataManager::LoadData() {
@@ -92,7 +52,7 @@ const FormationAIData& FormationAIDataManager::GetForAIDataByGroupType(
     auto it = forAIDataDict.find(groupType);
     if (it == forAIDataDict.end())
         throw std::out_of_range(fmt::format("{}: no formation AI record for group type {}",
-                                            FORMATION_AI_DATA_PATH, TypeLabel(groupType)));
+                                            FORMATION_AI_DATA_PATH, data::EnumLabel(groupType)));
     return *it->second;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace data {
@@ -38,6 +39,13 @@ std::string_view EnumName(E value) {
 template <typename E>
 constexpr int32_t EnumValue(E value) {
     return static_cast<int32_t>(value);
+}
+
+// The name of a value for messages, or its number when it has none.
+template <typename E>
+std::string EnumLabel(E value) {
+    std::string_view name = EnumName(value);
+    return name.empty() ? std::to_string(EnumValue(value)) : std::string(name);
 }
 
 }  // namespace data

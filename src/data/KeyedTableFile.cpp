@@ -13,16 +13,11 @@ std::vector<uint8_t> LoadDataFileBytes(std::string_view path) {
     return std::move(*bytes);
 }
 
-std::string TroopTypeLabel(TroopType type) {
-    std::string_view name = EnumName(type);
-    return name.empty() ? std::to_string(EnumValue(type)) : std::string(name);
-}
-
-void LabelRecordWithKey(core::BinaryReader& reader, TroopType key) {
+void LabelRecordWithLabel(core::BinaryReader& reader, const std::string& keyLabel) {
     if (reader.Record().empty())
-        reader.SetRecord(TroopTypeLabel(key));
+        reader.SetRecord(keyLabel);
     else
-        reader.SetRecord(fmt::format("{} ({})", reader.Record(), TroopTypeLabel(key)));
+        reader.SetRecord(fmt::format("{} ({})", reader.Record(), keyLabel));
 }
 
 }  // namespace data
