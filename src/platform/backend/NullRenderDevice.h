@@ -8,7 +8,7 @@
 
 namespace platform {
 
-class NullRenderDevice final : public RenderDevice {
+class NullRenderDevice : public RenderDevice {
 public:
     std::string_view Name() const override { return "null"; }
     bool DrawsPixels() const override { return false; }

@@ -32,9 +32,6 @@ struct Renderer::Item {
 
 namespace {
 
-// Orders opaque draws for batching and early depth rejection, transparent ones for blending.
-bool DrawsBefore(const Renderer::Item* a, const Renderer::Item* b);
-
 // Float to an unsigned key with the same order.
 uint32_t OrderedBits(float value) {
     uint32_t bits = std::bit_cast<uint32_t>(value);
@@ -48,9 +45,7 @@ RectInt ToPixels(const Rect& rect) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-}  // namespace
-
-namespace {
+// Orders opaque draws for batching and early depth rejection, transparent ones for blending.
 bool DrawsBefore(const Renderer::Item* a, const Renderer::Item* b) {
     if (a->queue != b->queue) return a->queue < b->queue;
     if (a->queue < RenderQueue::FIRST_TRANSPARENT) {

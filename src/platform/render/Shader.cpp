@@ -63,6 +63,21 @@ void main() {
 }
 )";
 
+// The built-ins share one vertex program; `depth` switches both the depth test and the write.
+ShaderDesc Desc(std::string_view name, const char* fragment, BlendMode blend, bool depth, int queue,
+                std::vector<std::pair<std::string, Vec4>> defaults) {
+    ShaderDesc desc;
+    desc.name = name;
+    desc.vertexSource = kVertex;
+    desc.fragmentSource = fragment;
+    desc.blend = blend;
+    desc.depthTest = depth;
+    desc.depthWrite = depth;
+    desc.renderQueue = queue;
+    desc.defaults = std::move(defaults);
+    return desc;
+}
+
 struct Library {
     std::map<std::string, std::unique_ptr<Shader>, std::less<>> byName;
     uint32_t nextId = 1;
@@ -81,30 +96,11 @@ struct Library {
 
     Library() {
         const std::pair<std::string, Vec4> white{"_Color", Vec4(1.0f)};
-        Add({std::string(Shader::UNLIT_TEXTURE),
-             kVertex,
-             kUnlitFragment,
-             BlendMode::Opaque,
-             true,
-             true,
-             RenderQueue::OPAQUE,
-             {white, {"_Cutoff", Vec4(0.5f, 0.0f, 0.0f, 0.0f)}}});
-        Add({std::string(Shader::SPRITE),
-             kVertex,
-             kSpriteFragment,
-             BlendMode::Alpha,
-             true,
-             true,
-             RenderQueue::TRANSPARENT,
-             {white}});
-        Add({std::string(Shader::UI),
-             kVertex,
-             kUiFragment,
-             BlendMode::Alpha,
-             false,
-             false,
-             RenderQueue::OVERLAY,
-             {white}});
+        const std::pair<std::string, Vec4> cutoff{"_Cutoff", Vec4(0.5f, 0.0f, 0.0f, 0.0f)};
+        Add(Desc(Shader::UNLIT_TEXTURE, kUnlitFragment, BlendMode::Opaque, true, RenderQueue::OPAQUE,
+                 {white, cutoff}));
+        Add(Desc(Shader::SPRITE, kSpriteFragment, BlendMode::Alpha, true, RenderQueue::TRANSPARENT, {white}));
+        Add(Desc(Shader::UI, kUiFragment, BlendMode::Alpha, false, RenderQueue::OVERLAY, {white}));
     }
 };
 
