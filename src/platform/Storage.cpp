@@ -196,57 +196,53 @@ void Storage::SetBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(db_, milliseconds);
 }
 
-std::optional<Storage::Value> Storage::Lookup(std::string_view key) const {
+Storage::Value Storage::Lookup(std::string_view key) const {
     if (auto it = pending_.find(key); it != pending_.end()) return it->second;
     Statement stmt(db_, "SELECT value FROM kv WHERE key = ?1");
     if (!stmt.Ok()) throw std::runtime_error(fmt::format("storage {}: {}", file_.string(), stmt.Error()));
     stmt.BindText(1, key);
     int rc = sqlite3_step(stmt.Get());
-    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc == SQLITE_DONE) return Value{};
     if (rc != SQLITE_ROW)
         throw std::runtime_error(
             fmt::format("storage {}: reading key {}: {}", file_.string(), key, stmt.Error()));
     switch (sqlite3_column_type(stmt.Get(), 0)) {
         case SQLITE_INTEGER:
-            return Value(static_cast<int32_t>(sqlite3_column_int64(stmt.Get(), 0)));
+            return Value{Value::Kind::Int, {}, static_cast<int32_t>(sqlite3_column_int64(stmt.Get(), 0))};
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), 0));
-            return Value(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt.Get(), 0))));
+            return Value{Value::Kind::Text,
+                         std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt.Get(), 0))), 0};
         }
         default:
-            return Value(Deleted{});
+            return Value{};
     }
 }
 
 void Storage::SetString(std::string_view key, std::string_view value) {
-    pending_.insert_or_assign(std::string(key), Value(std::string(value)));
+    pending_.insert_or_assign(std::string(key), Value{Value::Kind::Text, std::string(value), 0});
 }
 
 std::string Storage::GetString(std::string_view key, std::string_view fallback) const {
-    auto value = Lookup(key);
-    if (value)
-        if (const auto* text = std::get_if<std::string>(&*value)) return *text;
-    return std::string(fallback);
+    Value value = Lookup(key);
+    return value.kind == Value::Kind::Text ? value.text : std::string(fallback);
 }
 
 void Storage::SetInt(std::string_view key, int32_t value) {
-    pending_.insert_or_assign(std::string(key), Value(value));
+    pending_.insert_or_assign(std::string(key), Value{Value::Kind::Int, {}, value});
 }
 
 int32_t Storage::GetInt(std::string_view key, int32_t fallback) const {
-    auto value = Lookup(key);
-    if (value)
-        if (const auto* number = std::get_if<int32_t>(&*value)) return *number;
-    return fallback;
+    Value value = Lookup(key);
+    return value.kind == Value::Kind::Int ? value.number : fallback;
 }
 
 bool Storage::HasKey(std::string_view key) const {
-    auto value = Lookup(key);
-    return value && !std::holds_alternative<Deleted>(*value);
+    return Lookup(key).kind != Value::Kind::Deleted;
 }
 
 void Storage::DeleteKey(std::string_view key) {
-    pending_.insert_or_assign(std::string(key), Value(Deleted{}));
+    pending_.insert_or_assign(std::string(key), Value{});
 }
 
 Status Storage::Flush() {
@@ -263,12 +259,12 @@ Status Storage::Flush() {
         Statement remove(db_, "DELETE FROM kv WHERE key = ?1");
         if (!put.Ok() || !remove.Ok()) return failed("prepare");
         for (const auto& [key, value] : pending_) {
-            Statement& stmt = std::holds_alternative<Deleted>(value) ? remove : put;
+            Statement& stmt = value.kind == Value::Kind::Deleted ? remove : put;
             sqlite3_reset(stmt.Get());
             sqlite3_clear_bindings(stmt.Get());
             stmt.BindText(1, key);
-            if (const auto* text = std::get_if<std::string>(&value)) stmt.BindText(2, *text);
-            if (const auto* number = std::get_if<int32_t>(&value)) sqlite3_bind_int(stmt.Get(), 2, *number);
+            if (value.kind == Value::Kind::Text) stmt.BindText(2, value.text);
+            if (value.kind == Value::Kind::Int) sqlite3_bind_int(stmt.Get(), 2, value.number);
             if (sqlite3_step(stmt.Get()) != SQLITE_DONE) return failed(fmt::format("key {}", key));
         }
     }

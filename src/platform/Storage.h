@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/Status.h"
 
@@ -66,10 +65,15 @@ public:
     void SetBusyTimeout(int milliseconds);
 
 private:
-    struct Deleted {};
-    using Value = std::variant<Deleted, std::string, int32_t>;
+    // A pending write, or what a key holds: nothing (deleted), a text or an integer.
+    struct Value {
+        enum class Kind { Deleted, Text, Int } kind = Kind::Deleted;
+        std::string text;
+        int32_t number = 0;
+    };
 
-    std::optional<Value> Lookup(std::string_view key) const;
+    // Pending writes first, then the file; Kind::Deleted when the key holds nothing.
+    Value Lookup(std::string_view key) const;
     void OpenOrSetAside();
     std::optional<std::string> TryOpen(bool create);
     void Close();
