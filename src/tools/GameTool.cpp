@@ -1,0 +1,70 @@
+#include "tools/GameTool.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "platform/Resources.h"
+#include "tools/DataBuild.h"
+#include "tools/DataDump.h"
+
+namespace tools {
+namespace {
+
+int RunBuild(const std::string& content, const std::string& out) {
+    auto start = std::chrono::steady_clock::now();
+    DataBuild build(content);
+    if (!build.Run()) {
+        for (const auto& error : build.Errors()) std::fprintf(stderr, "error: %s\n", error.c_str());
+        std::fprintf(stderr, "data build failed: %zu table(s) with errors; nothing was written\n",
+                     build.Errors().size());
+        return 1;
+    }
+    build.WriteTo(out);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::string summary;
+    for (const auto& file : build.Files())
+        summary += fmt::format("{}{} {}", summary.empty() ? "" : ", ", InfoOf(file.kind).name, file.records);
+    std::printf("Built %zu data files into %s/DB in %.1f ms (%s)\n", build.Files().size(), out.c_str(), ms,
+                summary.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int RunGameTool(int argc, char** argv) {
+    CLI::App cli{"The game's data tools: build the data files from content/, dump a data file as JSON"};
+    cli.require_subcommand(1);
+
+    std::string content = "content";
+    std::string out;
+    auto* build = cli.add_subcommand("build", "Build every data file from the authored tables");
+    build->add_option("--content", content, "The content folder (holding tables/*.json)");
+    build->add_option("--out", out, "The resources folder to write DB/<NAME>.bytes into")->required();
+
+    std::string resources;
+    std::string path;
+    bool shapes = false;
+    auto* dump = cli.add_subcommand("dump", "Print a data file as JSON");
+    dump->add_option("--resources", resources, "The resources folder for paths like DB/F");
+    dump->add_flag("--shapes", shapes, "Also draw the formation shapes that campaign levels start in");
+    dump->add_option("path", path, "DB/<NAME> or a data file's path")->required();
+
+    CLI11_PARSE(cli, argc, argv);
+    try {
+        if (build->parsed()) return RunBuild(content, out);
+        std::filesystem::path root =
+            resources.empty() ? platform::Resources::Instance().Root() : std::filesystem::path(resources);
+        std::string json = DumpDataFile(ResolveDumpTarget(path, root), shapes);
+        std::printf("%s\n", json.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace tools

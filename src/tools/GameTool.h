@@ -1,0 +1,9 @@
+#pragma once
+// The `gametool` command line: `build --content DIR --out RESOURCES` runs the data build,
+// `dump [--resources DIR] [--shapes] PATH` prints a data file as JSON. Returns the exit status;
+// every failure is reported on stderr with the file, record and rule it concerns.
+namespace tools {
+
+int RunGameTool(int argc, char** argv);
+
+}  // namespace tools
