@@ -67,17 +67,20 @@ Renderer::~Renderer() = default;
 void Renderer::RenderFrame(SceneManager& scene, int screenWidth, int screenHeight) {
     device_.ResetStats();
     device_.BeginFrame(screenWidth, screenHeight);
-    std::vector<Camera*> cameras = scene.Listed<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // By depth, ties in the order the cameras were enabled; sorted in a reused array because a
+    // stable sort would allocate every frame. Drawing runs no hooks, so the list stays put.
+    const std::vector<Camera*>& listed = scene.Listed<Camera>();
+    cameras_.clear();
+    for (size_t i = 0; i < listed.size(); ++i) cameras_.emplace_back(listed[i]->Depth(), i);
+    std::sort(cameras_.begin(), cameras_.end());
     int drawItems = 0;
-    for (Camera* camera : cameras) {
-        DrawCamera(scene, *camera, screenWidth, screenHeight);
+    for (const auto& [depth, index] : cameras_) {
+        DrawCamera(scene, *listed[index], screenWidth, screenHeight);
         drawItems += static_cast<int>(items_.size());
     }
     device_.EndFrame();
     last_ = device_.Stats();
-    last_.cameras = static_cast<int>(cameras.size());
+    last_.cameras = static_cast<int>(cameras_.size());
     last_.drawItems = drawItems;
 }
 

@@ -5,6 +5,7 @@
 // so a larger view depth is drawn first and a nearer quad ends on top); overlay queues by sorting
 // order and enable order. Neighbouring draws of the same mesh and material merge into one call.
 // Owned by the engine, bound to one device; main thread only.
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -49,6 +50,7 @@ private:
 
     RenderDevice& device_;
     RenderStats last_;
+    std::vector<std::pair<int, size_t>> cameras_;  // (depth, index in the scene's camera list)
     std::vector<Item*> order_;
     std::vector<Item> items_;
     std::vector<uint32_t> sortedIndices_;  // reused every frame: no allocation per quad
