@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@
 #include "data/WarBaseManager.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Status.h"
 #include "presentation/WarParticleManager.h"
+#include "progress/AdsManager.h"
+#include "progress/UGCInfos.h"
+#include "progress/UserInfos.h"
 
 namespace app {
 namespace {
@@ -34,20 +39,30 @@ struct LoadedTable {
     int32_t count;
 };
 
-// One row of the launch table. A step without `load` belongs to a subsystem that is not in the
-// game yet; it is reported, not pretended.
+// One row of the launch table. The work a step cannot do yet, because its subsystem is not in
+// the game, is named in `notBuilt` and reported, not pretended; a step may have both.
 struct LaunchStep {
     const char* steps;
     const char* what;
     std::function<void(std::vector<LoadedTable>&)> load;
     const char* logLine;
+    const char* notBuilt = nullptr;
 };
+
+void Require(const platform::Status& status, const char* what) {
+    if (!status) throw std::runtime_error(fmt::format("{}: {}", what, status.Message()));
+}
 
 std::vector<LaunchStep> LaunchSteps() {
     return {
-        {"0", "the loading window \"UIGameLoader\"", nullptr, nullptr},
-        {"1", "fetching the user and progress records, localisation, the rewarded-advert service", nullptr,
-         nullptr},
+        {"0", "the loading window", nullptr, nullptr, "the loading window \"UIGameLoader\""},
+        {"1", "the user and progress records, the rewarded-advert service",
+         [](std::vector<LoadedTable>&) {
+             progress::UserInfos::Instance();
+             progress::UGCInfos::Instance();
+             progress::AdsManager::Instance().Init();
+         },
+         nullptr, "localisation from the system language"},
         {"2", "troop data DB/TI, commander data DB/WB",
          [](std::vector<LoadedTable>& out) {
              data::TroopsManager::Instance().LoadDatas();
@@ -78,26 +93,38 @@ std::vector<LaunchStep> LaunchSteps() {
              out.push_back({"BL", battle::BulletsManager::Instance().BulletDataCount()});
          },
          nullptr},
-        {"6-11", "animation atlas groups DB/TAT_1 .. DB/TAT_6", nullptr, nullptr},
-        {"12-17", "animation atlas groups DB/TAT_7 .. DB/TAT_18", nullptr, nullptr},
-        {"18-20", "unit icon groups DB/UID_1 .. DB/UID_3", nullptr, nullptr},
-        {"21", "commander model table", nullptr, nullptr},
-        {"22", "formation icons", nullptr, nullptr},
+        {"6-11", "animation atlas groups 1 to 6", nullptr, nullptr,
+         "animation atlas groups DB/TAT_1 .. DB/TAT_6"},
+        {"12-17", "animation atlas groups 7 to 18", nullptr, nullptr,
+         "animation atlas groups DB/TAT_7 .. DB/TAT_18"},
+        {"18-20", "unit icon groups", nullptr, nullptr, "unit icon groups DB/UID_1 .. DB/UID_3"},
+        {"21", "commander models", nullptr, nullptr, "the commander model table"},
+        {"22", "formation icons", nullptr, nullptr, "the formation icons"},
         {"23", "campaign data DB/CD",
          [](std::vector<LoadedTable>& out) {
              ai::E2WarCampaignManger::Instance().LoadData();
              out.push_back({"CD", ai::E2WarCampaignManger::Instance().TotalCampaignsCount()});
          },
          "Loaded - Camp"},
-        {"24", "loading the user and progress records", nullptr, nullptr},
-        {"25", "audio controller", nullptr, nullptr},
+        {"24", "the user record, then the progress record",
+         [](std::vector<LoadedTable>&) {
+             progress::UserInfos::Instance().LoadDatas();
+             progress::UGCInfos::Instance().LoadDatas();
+         },
+         "Loaded - UGC"},
+        {"25", "the audio controller", nullptr, nullptr, "the audio controller"},
         {"26", "opponent names DB/N",
          [](std::vector<LoadedTable>& out) {
              ai::AINameManager::Instance().LoadData();
              out.push_back({"N", ai::AINameManager::Instance().AINamesList().size});
          },
          "Loaded - AINa"},
-        {"27", "unloading unused assets, saving the user and progress records", nullptr, nullptr},
+        {"27", "saving the user record, then the progress record",
+         [](std::vector<LoadedTable>&) {
+             Require(progress::UserInfos::Instance().Save(), "saving the user record");
+             Require(progress::UGCInfos::Instance().Save(), "saving the progress record");
+         },
+         nullptr, "unloading unreferenced assets"},
     };
 }
 
@@ -109,12 +136,12 @@ int RunLaunch() {
     std::vector<std::string> notBuilt;
     double loadMs = 0;
     for (const auto& step : LaunchSteps()) {
-        if (!step.load) {
-            std::printf("Step %s of %d: %s: not built yet\n", step.steps, TOTAL_STEPS, step.what);
+        if (step.notBuilt != nullptr) {
+            std::printf("Step %s of %d: %s: not built yet\n", step.steps, TOTAL_STEPS, step.notBuilt);
             std::fflush(stdout);  // keeps the order with the log lines, which go to stderr
             notBuilt.push_back(step.steps);
-            continue;
         }
+        if (!step.load) continue;
         auto start = Clock::now();
         try {
             step.load(loaded);
@@ -130,9 +157,12 @@ int RunLaunch() {
     std::string counts;
     for (const auto& table : loaded)
         counts += fmt::format("{}{} {}", counts.empty() ? "" : ", ", table.name, table.count);
-    std::printf("Launch done: loaded %zu data tables in %.2f ms (%s); %zu steps not built yet (%s)\n",
-                loaded.size(), loadMs, counts.c_str(), notBuilt.size(),
-                fmt::format("{}", fmt::join(notBuilt, ", ")).c_str());
+    std::printf(
+        "Launch done in %.2f ms: loaded %zu data tables (%s), loaded and saved the user and progress "
+        "records; "
+        "%zu steps not built yet or only in part (%s)\n",
+        loadMs, loaded.size(), counts.c_str(), notBuilt.size(),
+        fmt::format("{}", fmt::join(notBuilt, ", ")).c_str());
     return 0;
 }
 
