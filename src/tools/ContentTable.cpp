@@ -28,7 +28,13 @@ void ContentTable::Fail(std::string_view problem) const {
 }
 
 void ContentTable::CheckKeys(const nlohmann::json& object, std::span<const std::string_view> allowedKeys,
-                             const data::SourceRecord& record, std::string_view field) {
+                             const data::SourceRecord& record, std::string_view field, bool requireAll) {
+    if (!object.is_object()) record.Fail(field.empty() ? "(record)" : field, "must be a JSON object");
+    if (requireAll)
+        for (std::string_view key : allowedKeys)
+            if (!object.contains(key))
+                record.Fail(field.empty() ? std::string(key) : fmt::format("{}.{}", field, key),
+                            "missing; every source key must be given");
     for (const auto& [key, value] : object.items()) {
         if (key == "note") continue;
         if (std::find(allowedKeys.begin(), allowedKeys.end(), key) != allowedKeys.end()) continue;
@@ -38,7 +44,8 @@ void ContentTable::CheckKeys(const nlohmann::json& object, std::span<const std::
 }
 
 std::vector<data::SourceRecord> ContentTable::Records(std::string_view labelKey,
-                                                      std::span<const std::string_view> allowedKeys) const {
+                                                      std::span<const std::string_view> allowedKeys,
+                                                      bool requireAll) const {
     if (!json_.is_array()) Fail("must be a JSON array of records");
     std::vector<data::SourceRecord> records;
     records.reserve(json_.size());
@@ -50,7 +57,7 @@ std::vector<data::SourceRecord> ContentTable::Records(std::string_view labelKey,
             it != row.end() && (it->is_string() || it->is_number()))
             label += fmt::format(" ({})", it->is_string() ? it->get<std::string>() : it->dump());
         data::SourceRecord record(row, file_, label);
-        CheckKeys(row, allowedKeys, record);
+        CheckKeys(row, allowedKeys, record, {}, requireAll);
         records.push_back(std::move(record));
     }
     return records;

@@ -25,15 +25,19 @@ public:
 
     // The rows of a table that is a JSON array of objects, in file order, each labelled
     // "<position from 0> (<value of labelKey>)". A row that is not an object, or that carries a
-    // key outside `allowedKeys` (other than "note"), is refused.
+    // key outside `allowedKeys` (other than "note"), is refused; with `requireAll`, so is a row
+    // that lacks one of them.
     std::vector<data::SourceRecord> Records(std::string_view labelKey,
-                                            std::span<const std::string_view> allowedKeys) const;
+                                            std::span<const std::string_view> allowedKeys,
+                                            bool requireAll) const;
 
     [[noreturn]] void Fail(std::string_view problem) const;
 
-    // Refuses any key of `object` outside `allowedKeys` and "note"; `where` prefixes the message.
+    // Refuses any key of `object` outside `allowedKeys` and "note" and, with `requireAll`, any
+    // of them missing; `field` names a nested object in the message.
     static void CheckKeys(const nlohmann::json& object, std::span<const std::string_view> allowedKeys,
-                          const data::SourceRecord& record, std::string_view field = {});
+                          const data::SourceRecord& record, std::string_view field = {},
+                          bool requireAll = false);
 
 private:
     nlohmann::json json_;

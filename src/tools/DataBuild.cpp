@@ -84,8 +84,10 @@ public:
             try {
                 tables_.emplace(info.kind, ContentTable::Load(tablesDir_, std::string(info.source)));
                 auto layout = RecordLayout(info.kind);
+                // Campaign levels have as many slot columns as formations; their own checks see to those.
                 if (layout)
-                    records_[info.kind] = tables_.at(info.kind).Records(layout->first, layout->second);
+                    records_[info.kind] = tables_.at(info.kind).Records(layout->first, layout->second,
+                                                                        info.kind != DataFileKind::CD);
             } catch (const std::exception& e) {
                 errors.push_back(e.what());
                 failed_.insert(info.kind);
@@ -216,7 +218,7 @@ private:
         validator_.CheckParticles(records);
         std::vector<presentation::WarParticleData> particles;
         for (const auto& record : records) {
-            ContentTable::CheckKeys(record.Raw("infos"), kParticleInfoKeys, record, "infos");
+            ContentTable::CheckKeys(record.Raw("infos"), kParticleInfoKeys, record, "infos", true);
             InRecord(record, [&] { particles.emplace_back(record); });
         }
         return {DataFileKind::WP,
@@ -262,7 +264,7 @@ private:
         const auto& json = table.Json();
         if (!json.is_object()) table.Fail("must be an object {\"method\": text, \"values\": [integers]}");
         data::SourceRecord record(json, table.File(), "(the table)");
-        ContentTable::CheckKeys(json, kRandomKeys, record);
+        ContentTable::CheckKeys(json, kRandomKeys, record, {}, true);
         if (!record.Raw("method").is_string() || record.String("method").empty())
             record.Fail("method", "must say in words how the values were made");
         const auto& values = record.Raw("values");

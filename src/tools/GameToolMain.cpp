@@ -1,4 +1,6 @@
 // `gametool`: the data build and the dumper (see tools/GameTool.h).
 #include "tools/GameTool.h"
 
-int main(int argc, char** argv) { return tools::RunGameTool(argc, argv); }
+int main(int argc, char** argv) {
+    return tools::RunGameTool(argc, argv);
+}
