@@ -7,6 +7,7 @@
 #include "data/BulletType.h"
 #include "data/TroopType.h"
 #include "data/WarParticleType.h"
+#include "progress/UGCInfos.h"
 
 namespace tools {
 namespace {
@@ -56,6 +57,9 @@ constexpr const char* kBattleEffects[] = {"CMD_BG",
                                           "BE_HURTED",
                                           "LR_ATK",
                                           "MELEE_ATK"};
+
+// The one commander of the first (tutorial) battle's opponent.
+constexpr data::TroopType TUTORIAL_OPPONENT = data::TroopType::CMD_YATOU_1;
 
 void CheckRange(const data::SourceRecord& record, const RangeRule& rule) {
     int32_t value = record.Int(rule.key);
@@ -131,6 +135,16 @@ void ContentValidator::CheckTroops(const std::vector<data::SourceRecord>& record
 }
 
 void ContentValidator::CheckCommanders(const std::vector<data::SourceRecord>& records) const {
+    auto defined = KeysOf(records, "type");
+    auto require = [&](data::TroopType kind, const char* why) {
+        std::string name(data::EnumName(kind));
+        if (defined.count(name) == 0)
+            throw core::DataError(
+                fmt::format("{}: '{}' has no record ({})", InfoOf(DataFileKind::WB).source, name, why));
+    };
+    for (auto kind : progress::UGCInfos::SlotsInfos::DEFAULT_SLOTS)
+        require(kind, "a new player's army slots hold it");
+    require(TUTORIAL_OPPONENT, "the tutorial battle's opponent leads it");
     for (const auto& record : records) {
         auto type = CheckNamed<data::TroopType>(record, "type");
         if (!data::IsCommanderKind(type))

@@ -146,8 +146,8 @@ const BadCase kBadCases[] = {
      [](TinyContent& c) { c.formations[1]["troop"] = "DAGGER"; },
      {"formations.json", "record 1 (CMD_ARCHER_1)", "troop", "DAGGER", "troops.json"}},
     {"formation of an unknown commander",
-     [](TinyContent& c) { c.formations[1]["commander"] = "CMD_WITCH_1"; },
-     {"formations.json", "record 1 (CMD_WITCH_1)", "commanders.json"}},
+     [](TinyContent& c) { c.formations[1]["commander"] = "CMD_HARP_1"; },
+     {"formations.json", "record 1 (CMD_HARP_1)", "commanders.json"}},
     {"campaign slot no formation leads",
      [](TinyContent& c) { c.campaign[0]["3"] = "DAGGER"; },
      {"campaign.json", "record 0 (2)", "\"3\"", "no formation", "DAGGER"}},
@@ -201,6 +201,18 @@ const BadCase kBadCases[] = {
     {"money type 2",
      [](TinyContent& c) { c.commanders[1]["moneyType"] = 2; },
      {"commanders.json", "record 1 (CMD_ARCHER_1)", "moneyType"}},
+    {"no tutorial opponent",
+     [](TinyContent& c) {
+         c.commanders.erase(c.commanders.size() - 1);
+         c.formations.erase(c.formations.size() - 1);
+     },
+     {"commanders.json", "'CMD_YATOU_1' has no record", "tutorial"}},
+    {"a default army commander missing",
+     [](TinyContent& c) {
+         c.commanders.erase(2);
+         c.formations.erase(2);
+     },
+     {"commanders.json", "'CMD_SWORDSMAN_1' has no record", "army"}},
     {"an effect the battle shows without a record",
      [](TinyContent& c) { c.particles.erase(c.particles.begin() + 12); },
      {"particles.json", "'LEVEL_3' has no record"}},

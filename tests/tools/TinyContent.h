@@ -1,7 +1,7 @@
 #pragma once
 // A complete, valid, very small set of content tables for the data build's tests: two troop
-// kinds, their two commanders and formations, the bullets and particles they use, two AI
-// records, one campaign level, two names and three random values. Tests break one thing in it
+// kinds, the ten commanders the game needs and their formations, the bullets and particles they
+// use, two AI records, one campaign level, two names and three random values. Tests break one thing in it
 // and check what the build says.
 #include <filesystem>
 #include <fstream>
@@ -64,6 +64,12 @@ struct TinyContent {
         commanders = {Commander("CMD_GLADIATOR_1", "NORMAL_SINGLE"),
                       Commander("CMD_ARCHER_1", "NORMAL_SINGLE_ARROW_T_BOW")};
         formations = {Formation("CMD_GLADIATOR_1", "SWORD"), Formation("CMD_ARCHER_1", "LONG_BOW")};
+        // The commanders the game fields by itself: a new player's army and the tutorial opponent.
+        for (const char* kind : {"CMD_SWORDSMAN_1", "CMD_DWARF_1", "CMD_DEFENDER_1", "CMD_HEAVY_WEAPON_1",
+                                 "CMD_NERD_1", "CMD_NIJASU_1", "CMD_WITCH_1", "CMD_YATOU_1"}) {
+            commanders.push_back(Commander(kind, "NORMAL_SINGLE"));
+            formations.push_back(Formation(kind, "SWORD"));
+        }
         bullets = {{{"type", "NORMAL_SINGLE"},
                     {"attack", "NORMAL_SINGLE"},
                     {"hSpeed", 1},
