@@ -70,6 +70,8 @@ void InRecord(const data::SourceRecord& record, Fn&& fn) {
         std::string_view message = e.what();
         if (message.starts_with(record.File())) throw;
         throw core::DataError(fmt::format("{}: record {}: {}", record.File(), record.Record(), message));
+    } catch (const std::exception& e) {
+        throw core::DataError(fmt::format("{}: record {}: {}", record.File(), record.Record(), e.what()));
     }
 }
 
@@ -300,16 +302,27 @@ bool DataBuild::Run() {
     builder.LoadSources(errors_);
     for (DataFileKind kind : kBuildOrder) {
         if (builder.Failed(kind)) continue;
+        std::string_view source = InfoOf(kind).source;
         try {
             BuiltFile file = builder.Build(kind);
             // The game's reader must take the file and its writers give back the same bytes.
             std::string name = fmt::format("DB/{}", InfoOf(kind).name);
-            if (DataFile::Parse(kind, file.bytes, name).Serialize() != file.bytes)
-                throw core::DataError(fmt::format("{}: {} reads back differently from what was written",
-                                                  InfoOf(kind).source, name));
+            bool same = false;
+            try {
+                same = DataFile::Parse(kind, file.bytes, name).Serialize() == file.bytes;
+            } catch (const std::exception& e) {
+                throw core::DataError(
+                    fmt::format("{}: the game's reader refuses the built file: {}", source, e.what()));
+            }
+            if (!same)
+                throw core::DataError(
+                    fmt::format("{}: {} reads back differently from what was written", source, name));
             files_.push_back(std::move(file));
-        } catch (const std::exception& e) {
+        } catch (const core::DataError& e) {
             errors_.push_back(e.what());
+            builder.MarkFailed(kind);
+        } catch (const std::exception& e) {
+            errors_.push_back(fmt::format("{}: {}", source, e.what()));
             builder.MarkFailed(kind);
         }
     }
