@@ -38,24 +38,34 @@ void Print(const nlohmann::ordered_json& j, int indent, std::string& out) {
         for (const auto& [key, value] : j.items()) {
             if (!first) out += ",\n";
             first = false;
-            out += pad + nlohmann::ordered_json(key).dump() + ": ";
+            out += pad;
+            out += nlohmann::ordered_json(key).dump();
+            out += ": ";
             Print(value, indent + 2, out);
         }
-        out += "\n" + std::string(static_cast<size_t>(indent), ' ') + "}";
+        out += '\n';
+        out.append(static_cast<size_t>(indent), ' ');
+        out += '}';
     } else if (j.is_array()) {
         bool flat = std::all_of(j.begin(), j.end(), [](const auto& e) { return IsScalar(e); });
         if (flat) {
             out += "[";
-            for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
+            for (size_t i = 0; i < j.size(); ++i) {
+                if (i != 0) out += ", ";
+                out += j[i].dump();
+            }
             out += "]";
             return;
         }
         out += "[\n";
         for (size_t i = 0; i < j.size(); ++i) {
-            out += (i ? ",\n" : "") + pad;
+            if (i != 0) out += ",\n";
+            out += pad;
             Print(j[i], indent + 2, out);
         }
-        out += "\n" + std::string(static_cast<size_t>(indent), ' ') + "]";
+        out += '\n';
+        out.append(static_cast<size_t>(indent), ' ');
+        out += ']';
     } else {
         out += j.dump();
     }
