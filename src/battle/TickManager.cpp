@@ -1,0 +1,214 @@
+#include "battle/TickManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/MyCoroutineManager.h"
+#include "core/MyRandom.h"
+
+namespace battle {
+
+TickManager& TickManager::Instance() {
+    static TickManager instance;
+    return instance;
+}
+
+void TickManager::Reset() {
+    curTickCount = 0;
+    endTick = 0;
+    curDuration = 0.0f;
+    startTime = 0.0f;
+    warTime = 0.0f;
+    warDeltaTime = 0.0f;
+    scaledWarDeltaTime = 0.0f;
+    tickInfosDict = TickInfosDict();
+    nextNotifyFPSToServerTick = 0;
+    expectTickIntervalForNet = DEFAULT_TICK_INTERVAL;
+    changeTickIntervalTickForNet = -1;
+    maxUpdatedTickByServer = -1;
+    curDeltaTimeScale = 1.0f;
+    curTickInterval = DEFAULT_TICK_INTERVAL;
+    needNotifyFPSToServer = false;
+    isCurTickProcessing = false;
+    nextValidateTick = LOCAL_PLAYER_ID;
+}
+
+void TickManager::ApplyWarDatas(TickParticipants& participants_, core::ClientEventManager& eventManager_) {
+    participants = &participants_;
+    eventManager = &eventManager_;
+    tickValidateDict = std::map<int32_t, int32_t>();
+    InstallOfflineNotifier();
+}
+
+void TickManager::Clear() {
+    tickInfosDict = TickInfosDict();
+    participants = nullptr;
+    notifyTickInfosHandler = nullptr;
+}
+
+void TickManager::SetInitLockedTick(int32_t initLockedTick) {
+    for (int32_t tick = 1; tick <= initLockedTick; ++tick) tickInfosDict[tick] = NotificationList();
+}
+
+void TickManager::OnWarUpdate_Start(float gameTime) {
+    if (curTickCount == 0) startTime = gameTime;
+}
+
+bool TickManager::UpdateTimeInfos_PerFrame(float deltaTime) {
+    if (curDuration > curTickInterval) {
+        // A tick is overdue: war time stands still until it has been started.
+        warDeltaTime = 0.0f;
+        scaledWarDeltaTime = 0.0f;
+        return !isCurTickProcessing;
+    }
+    curDuration += deltaTime;
+    warTime += deltaTime;
+    warDeltaTime = deltaTime;
+    scaledWarDeltaTime = deltaTime * curDeltaTimeScale;
+    if (curDuration <= curTickInterval) return true;
+    return !isCurTickProcessing;
+}
+
+void TickManager::OnWarUpdate_Update() {
+    if (curDuration > curTickInterval) {
+        TryToProcessTick_OnWarUpdating(curTickCount + 1);
+        curDuration -= curTickInterval;
+    }
+}
+
+void TickManager::TryToProcessTick_OnWarUpdating(int32_t tick) {
+    curTickCount = tick;
+    isCurTickProcessing = true;
+    tickValidateDict[tick] = core::MyRandom::GetValue();
+    if (notifyTickInfosHandler) notifyTickInfosHandler(tick);
+    core::MyCoroutineManager::StartCoroutine(ProcessTick(tick));
+}
+
+TickParticipants& TickManager::Participants() const {
+    if (participants == nullptr)
+        throw std::logic_error("TickManager: a tick runs without the war's managers (ApplyWarDatas not called)");
+    return *participants;
+}
+
+core::Routine TickManager::ProcessTick(int32_t tick) {
+    Participants().UpdateBulletsFSM_PerTick(tick, false);
+    co_yield nullptr;
+
+    Participants().UpdateBulletsFSM_PerTick(tick, true);
+    co_yield nullptr;
+
+    auto it = tickInfosDict.find(tick);
+    if (it == tickInfosDict.end())
+        throw std::out_of_range(fmt::format("TickManager: no notification list recorded for tick {}", tick));
+    // Copied out: a network message handled during ProcessItems may replace the recorded list.
+    const std::optional<NotificationList> items = it->second;
+    Participants().ProcessItems(items ? &*items : nullptr);
+    Participants().UpdatePlayerItems_OnTick(tick);
+    Participants().UpdateGlobalAI(tick);
+    co_yield nullptr;
+
+    const bool camp = core::MyRandom::GetBoolean();
+    Participants().UpdateAllFormations_PerTick(tick, camp);
+    co_yield nullptr;
+
+    Participants().UpdateAllFormations_PerTick(tick, !camp);
+    Participants().UpdateWarProgress(tick);
+    Participants().UpdateWarInfos();
+    Participants().JudgeWar(tick);
+    isCurTickProcessing = false;
+}
+
+void TickManager::SetTickInterval(float interval) {
+    if (!(interval > 0.0f)) throw std::invalid_argument(fmt::format("TickManager: tick interval {} is not positive", interval));
+    curDeltaTimeScale = DEFAULT_TICK_INTERVAL / interval;
+    curTickInterval = interval;
+}
+
+bool TickManager::CheckTickInfosReady(int32_t tick) const {
+    return tickInfosDict.contains(tick);
+}
+
+void TickManager::MockTickInfosForTick(int32_t tick) {
+    tickInfosDict[tick] = NotificationList();
+}
+
+TickManager::TickInfosDict TickManager::GetTickInfosDict() const {
+    TickInfosDict copy;
+    for (int32_t tick = 1; tick <= curTickCount; ++tick) {
+        auto it = tickInfosDict.find(tick);
+        if (it == tickInfosDict.end()) break;
+        copy.emplace(tick, it->second);
+    }
+    return copy;
+}
+
+void TickManager::SetTickInfosDict(TickInfosDict infosDict) {
+    tickInfosDict = std::move(infosDict);
+}
+
+const NotificationList* TickManager::GetTickInfos(int32_t tick) const {
+    auto it = tickInfosDict.find(tick);
+    if (it == tickInfosDict.end() || !it->second) return nullptr;
+    return &*it->second;
+}
+
+bool TickManager::ValidateTick(int32_t tick, int32_t val) const {
+    auto it = tickValidateDict.find(tick);
+    return it == tickValidateDict.end() || it->second == val;
+}
+
+std::optional<int32_t> TickManager::GetTickValidateValue(int32_t tick) const {
+    auto it = tickValidateDict.find(tick);
+    if (it == tickValidateDict.end()) return std::nullopt;
+    return it->second;
+}
+
+void TickManager::InstallOfflineNotifier() {
+    notifyTickInfosHandler = [this](int32_t tick) { NotifyTickInfos_Offline(tick); };
+}
+
+void TickManager::InstallOnlineNotifier() {
+    notifyTickInfosHandler = [this](int32_t tick) { NotifyTickInfos_Online(tick); };
+}
+
+void TickManager::NotifyTickInfos_Offline(int32_t tick) {
+    tickInfosDict[tick] = Participants().GetItemNotificationsByTick();
+}
+
+void TickManager::NotifyTickInfos_Online(int32_t tick) {
+    LocalTickMessage message;
+    message.tick = tick;
+    message.notifications = Participants().GetItemNotificationsByTick();
+    if (needNotifyFPSToServer && tick >= nextNotifyFPSToServerTick) {
+        message.fps = static_cast<int32_t>(std::lround(Participants().GetFps()));
+        nextNotifyFPSToServerTick = tick + DEFAULT_NOTIFY_FPS_TO_SERVER_TICKS_INTERVAL;
+    }
+    if (tick >= nextValidateTick) {
+        message.validateValue = GetTickValidateValue(tick);
+        nextValidateTick = tick + DEFAULT_VALIDATE_TICKS_INTERVAL;
+    }
+    (eventManager ? *eventManager : core::ClientEventManager::Instance())
+        .FireEvent(core::ClientEvent::CE_LOCAL_TICK_INFOS_UPDATE, &message);
+}
+
+void TickManager::OnServerTickInfosUpdateEventHandler(core::EventArg msgObj) {
+    const ServerTickMessage* message = msgObj.As<ServerTickMessage>();
+    if (message == nullptr)
+        throw std::invalid_argument("TickManager: CE_SERVER_TICK_INFOS_UPDATE without a ServerTickMessage");
+    OnServerTickInfosUpdate(*message);
+}
+
+void TickManager::OnServerTickInfosUpdate(const ServerTickMessage& message) {
+    const int32_t n = static_cast<int32_t>(message.tickInfos.size());
+    for (int32_t k = 0; k < n; ++k) tickInfosDict[message.firstTick + k] = message.tickInfos[static_cast<size_t>(k)];
+    maxUpdatedTickByServer = std::max(maxUpdatedTickByServer, message.firstTick + n - 1);
+    if (message.tickIntervalMs) {
+        changeTickIntervalTickForNet = curTickCount + 1;
+        expectTickIntervalForNet = static_cast<float>(*message.tickIntervalMs) / 1000.0f;
+    }
+}
+
+}  // namespace battle
