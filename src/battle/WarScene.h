@@ -50,7 +50,8 @@ public:
     const float quarterGridSize = WORLD_INTERVAL * 0.25f;
 
     WarRect SceneRect() const { return {minSceneRow, minSceneCol, maxSceneRow, maxSceneCol}; }
-    WarPos SceneCenterPos() const { return {sceneRows / 2, sceneCols / 2}; }
+    // The centre of SceneRect: (17, 27).
+    WarPos SceneCenterPos() const { return SceneRect().GetCenter(); }
 
     // ---- lifecycle ----
     // Builds every cell, rows outer and columns inner; a second call rebuilds them empty.
