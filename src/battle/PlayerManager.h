@@ -36,7 +36,9 @@ public:
     PlayerInfos* GetPlayerInfosByIndex(int32_t index) const;
     // The index-th record of one side in creation order, or null.
     PlayerInfos* GetPlayerInfosByCampAndIndex(bool isPlayer, int32_t index) const;
-    PlayerInfos* GetPlayerPlayerInfosByIndex(int32_t index) const { return GetPlayerInfosByCampAndIndex(true, index); }
+    PlayerInfos* GetPlayerPlayerInfosByIndex(int32_t index) const {
+        return GetPlayerInfosByCampAndIndex(true, index);
+    }
     PlayerInfos* GetOpponentPlayerInfosByIndex(int32_t index) const {
         return GetPlayerInfosByCampAndIndex(false, index);
     }

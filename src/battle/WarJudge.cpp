@@ -11,7 +11,8 @@ namespace battle {
 namespace {
 
 int32_t EndTickFor(int32_t timeLimit) {
-    if (timeLimit < 1) throw std::invalid_argument(fmt::format("WarJudge: time limit of {} seconds", timeLimit));
+    if (timeLimit < 1)
+        throw std::invalid_argument(fmt::format("WarJudge: time limit of {} seconds", timeLimit));
     return timeLimit * TickManager::DEFAULT_TICKS_PER_SEC;
 }
 

@@ -17,8 +17,8 @@ public:
     static constexpr int32_t DEFAULT_WAR_LIMIT_SECS = 210;
 
     // `timeLimit` in seconds, at least 1 (std::invalid_argument otherwise).
-    WarJudge(int32_t timeLimit, const IWarFormationCounts& formationManager, const PlayerManager& playerManager,
-             WarResult& warResult);
+    WarJudge(int32_t timeLimit, const IWarFormationCounts& formationManager,
+             const PlayerManager& playerManager, WarResult& warResult);
 
     float WarProgress() const { return warProgress; }
     int32_t EndTick() const { return endTick; }

@@ -25,7 +25,8 @@ void WarResult::SetDraw() {
     playerWarResult = PlayerWarResultType::DRAW;
 }
 
-void WarResult::ApplyWarResult(int32_t battleType, std::span<const Item> items, IWarResultRecord& record) const {
+void WarResult::ApplyWarResult(int32_t battleType, std::span<const Item> items,
+                               IWarResultRecord& record) const {
     const PlayerWarResultType result = playerWarResult;
     if (result == PlayerWarResultType::NONE) return;
     for (const Item& item : items)
@@ -57,7 +58,8 @@ void WarResult::ApplyWarResult(int32_t battleType, std::span<const Item> items, 
     record.AddGem(gems);
     if (isWin) {
         if (battleType == WAR_BATTLE_TYPE_CAMPAIGN) {
-            if (record.GetCurCampaignLevel() + 1 < record.TotalCampaignsCount()) record.PassCurCampaignLevel();
+            if (record.GetCurCampaignLevel() + 1 < record.TotalCampaignsCount())
+                record.PassCurCampaignLevel();
         } else if (battleType == WAR_BATTLE_TYPE_NORMAL) {
             record.IncrTrophies();
         }

@@ -32,17 +32,19 @@ struct RecordingRecord : IWarResultRecord {
     static std::string Str(PlayerWarResultType r) { return std::to_string(static_cast<int32_t>(r)); }
 };
 
-int32_t Coins(int32_t level) { return WarUtils::COINS_REWARDS_REFS_LEVELS[static_cast<size_t>(level)].GetVal(); }
-int32_t Gems(int32_t level) { return WarUtils::DIAMONDS_REWARDS_REFS_LEVELS[static_cast<size_t>(level)].GetVal(); }
+int32_t Coins(int32_t level) {
+    return WarUtils::COINS_REWARDS_REFS_LEVELS[static_cast<size_t>(level)].GetVal();
+}
+int32_t Gems(int32_t level) {
+    return WarUtils::DIAMONDS_REWARDS_REFS_LEVELS[static_cast<size_t>(level)].GetVal();
+}
 
 class WarResultTest : public ::testing::Test {
 protected:
     // Two own formations (one lost), three enemy formations (two destroyed, levels 2 and 8).
     const std::vector<WarResult::Item> items = {
-        {true, TroopType::CMD_SWORDSMAN_1, 3, false},
-        {true, TroopType::CMD_ARCHER_1, 0, true},
-        {false, TroopType::CMD_DWARF_1, 2, true},
-        {false, TroopType::CMD_NERD_1, 5, false},
+        {true, TroopType::CMD_SWORDSMAN_1, 3, false}, {true, TroopType::CMD_ARCHER_1, 0, true},
+        {false, TroopType::CMD_DWARF_1, 2, true},     {false, TroopType::CMD_NERD_1, 5, false},
         {false, TroopType::CMD_WITCH_1, 8, true},
     };
     std::vector<std::string> Apply(PlayerWarResultType mine, int32_t battleType) {
@@ -62,8 +64,8 @@ TEST_F(WarResultTest, AWonNormalBattlePaysEveryEnemyAndEveryStandingOwnFormation
 }
 
 TEST_F(WarResultTest, ALostBattlePaysOnlyTheDestroyedEnemiesAndNoTrophyOrLevel) {
-    const std::vector<std::string> expected = {"match 2", "cmd 159 2", "cmd 152 2",
-                                               "gold " + std::to_string(Coins(2) + Coins(8)), "gems 0", "save"};
+    const std::vector<std::string> expected = {
+        "match 2", "cmd 159 2", "cmd 152 2", "gold " + std::to_string(Coins(2) + Coins(8)), "gems 0", "save"};
     EXPECT_EQ(Apply(PlayerWarResultType::LOSE, WarResult::WAR_BATTLE_TYPE_NORMAL), expected);
     record.calls.clear();
     EXPECT_EQ(Apply(PlayerWarResultType::LOSE, WarResult::WAR_BATTLE_TYPE_CAMPAIGN), expected);
