@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string_view>
 
 #include "ai/AINameManager.h"
@@ -73,6 +74,25 @@ void InRecord(const data::SourceRecord& record, Fn&& fn) {
     } catch (const std::exception& e) {
         throw core::DataError(fmt::format("{}: record {}: {}", record.File(), record.Record(), e.what()));
     }
+}
+
+// The formation constructor names fields by its integer rows ("datas[8][2]"); the author wrote
+// keys and shape rows, so name those ("shapes[1][0]", column 2).
+std::string InAuthoredTerms(const std::string& message) {
+    static const std::regex kHeader(R"(datas\[0\]\[([0-3])\])");
+    static const std::regex kCell(R"(datas\[([0-9]+)\](\[([0-9]+)\])?)");
+    static constexpr const char* kHeaderKeys[] = {"troop", "commanderWeight", "totalStrength",
+                                                  "subFormations"};
+    std::smatch m;
+    if (std::regex_search(message, m, kHeader))
+        return m.prefix().str() + kHeaderKeys[std::stoi(m[1].str())] + m.suffix().str();
+    if (std::regex_search(message, m, kCell) && std::stoi(m[1].str()) >= 1) {
+        int row = std::stoi(m[1].str()) - 1;
+        std::string field = fmt::format("shapes[{}][{}]", row / FORMATION_EDGE, row % FORMATION_EDGE);
+        if (m[3].matched) field += fmt::format(" column {}", m[3].str());
+        return m.prefix().str() + field + m.suffix().str();
+    }
+    return message;
 }
 
 class Builder {
@@ -185,8 +205,12 @@ private:
         for (const auto& record : records) {
             InRecord(record, [&] {
                 auto rows = FormationSourceRows(record);
-                formations.emplace_back(record.Enum<data::TroopType>("commander"), rows, random,
-                                        fmt::format("{}: record {}", record.File(), record.Record()));
+                try {
+                    formations.emplace_back(record.Enum<data::TroopType>("commander"), rows, random,
+                                            fmt::format("{}: record {}", record.File(), record.Record()));
+                } catch (const core::DataError& e) {
+                    throw core::DataError(InAuthoredTerms(e.what()));
+                }
             });
         }
         auto bytes = data::FormationManager::WriteRecords(formations, SourceOf(DataFileKind::F));
