@@ -77,7 +77,7 @@ void InRecord(const data::SourceRecord& record, Fn&& fn) {
 }
 
 // The formation constructor names fields by its integer rows ("datas[8][2]"); the author wrote
-// keys and shape rows, so name those ("shapes[1][0]", column 2).
+// keys and shape rows, so name those ("shapes[1]", "shapes[1][0] column 2").
 std::string InAuthoredTerms(const std::string& message) {
     static const std::regex kHeader(R"(datas\[0\]\[([0-3])\])");
     static const std::regex kCell(R"(datas\[([0-9]+)\](\[([0-9]+)\])?)");
@@ -88,8 +88,10 @@ std::string InAuthoredTerms(const std::string& message) {
         return m.prefix().str() + kHeaderKeys[std::stoi(m[1].str())] + m.suffix().str();
     if (std::regex_search(message, m, kCell) && std::stoi(m[1].str()) >= 1) {
         int row = std::stoi(m[1].str()) - 1;
-        std::string field = fmt::format("shapes[{}][{}]", row / FORMATION_EDGE, row % FORMATION_EDGE);
-        if (m[3].matched) field += fmt::format(" column {}", m[3].str());
+        // A row alone stands for its whole shape (a shape-wide rule); a cell names its row and column.
+        std::string field = m[3].matched ? fmt::format("shapes[{}][{}] column {}", row / FORMATION_EDGE,
+                                                       row % FORMATION_EDGE, m[3].str())
+                                         : fmt::format("shapes[{}]", row / FORMATION_EDGE);
         return m.prefix().str() + field + m.suffix().str();
     }
     return message;
