@@ -89,6 +89,20 @@ TEST(Engine, PausedApplicationsRunNoFramesWhileRealTimeGoesOn) {
                                              "update 1.000000", "late"}));
 }
 
+TEST(Engine, FrameCallbacksMayRemoveThemselvesAndAddOthers) {
+    Engine engine(NullConfig());
+    std::vector<std::string> log;
+    int once = 0;
+    once = engine.AddFrameCallback([&] {
+        log.push_back("once");
+        engine.RemoveFrameCallback(once);
+        engine.AddFrameCallback([&] { log.push_back("added"); });
+    });
+    engine.AddFrameCallback([&] { log.push_back("always"); });
+    engine.Run(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"once", "always", "added", "always", "added"}));
+}
+
 TEST(Engine, RunStopsAtTheFrameLimitOrWhenQuitIsAsked) {
     Engine engine(NullConfig());
     EXPECT_EQ(engine.Run(5), 5);

@@ -37,6 +37,7 @@ struct EglHeadlessBackend::Handles {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
         eglTerminate(display);
+        eglReleaseThread();
     }
 };
 

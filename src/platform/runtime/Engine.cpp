@@ -75,9 +75,7 @@ bool Engine::RunFrame() {
 
     scene_->BeginFrame();
     scene_->Update();
-    auto callbacks = frameCallbacks_;  // a callback may add or remove callbacks
-    for (const auto& [token, callback] : callbacks)
-        if (frameCallbacks_.count(token) != 0) callback();
+    RunFrameCallbacks();
     scene_->LateUpdate();
     scene_->EndFrame();
 
@@ -127,7 +125,26 @@ int Engine::AddFrameCallback(std::function<void()> callback) {
 }
 
 void Engine::RemoveFrameCallback(int token) {
-    frameCallbacks_.erase(token);
+    // A callback may remove itself or others while they run: they go once the round is over.
+    if (runningCallbacks_)
+        removedCallbacks_.push_back(token);
+    else
+        frameCallbacks_.erase(token);
+}
+
+void Engine::RunFrameCallbacks() {
+    // By token, re-found after every call, so that callbacks may add others (they run this
+    // frame) and remove any, without copying the table every frame.
+    runningCallbacks_ = true;
+    for (auto it = frameCallbacks_.begin(); it != frameCallbacks_.end();
+         it = frameCallbacks_.upper_bound(it->first)) {
+        bool removed = false;
+        for (int token : removedCallbacks_) removed = removed || token == it->first;
+        if (!removed) it->second();
+    }
+    runningCallbacks_ = false;
+    for (int token : removedCallbacks_) frameCallbacks_.erase(token);
+    removedCallbacks_.clear();
 }
 
 void Engine::OnScreenResized(int width, int height) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/runtime/FrameClock.h"
@@ -88,6 +89,7 @@ private:
     void OnScreenResized(int width, int height) override;
     void OnRawEvent(const SDL_Event& event) override;
     double MeasureRealTime();
+    void RunFrameCallbacks();
 
     EngineConfig config_;
     std::unique_ptr<Backend> backend_;
@@ -100,6 +102,8 @@ private:
     double lastRealTime_ = -1.0;
     std::map<int, std::function<void(bool)>> pauseListeners_;
     std::map<int, std::function<void()>> frameCallbacks_;
+    std::vector<int> removedCallbacks_;
+    bool runningCallbacks_ = false;
     int nextToken_ = 1;
     std::function<void(const SDL_Event&)> rawEventHandler_;
 };
