@@ -40,6 +40,13 @@ float BinaryReader::ReadFloat(std::string_view field) {
     return std::bit_cast<float>(static_cast<uint32_t>(ReadInt32(field)));
 }
 
+std::span<const uint8_t> BinaryReader::ReadBytes(size_t count, std::string_view field) {
+    Need(count, field);
+    auto block = bytes_.subspan(pos_, count);
+    pos_ += count;
+    return block;
+}
+
 std::string BinaryReader::ReadString(std::string_view field) {
     int32_t count = ReadInt32(field);
     if (count == -1 || count == 0) return {};

@@ -28,6 +28,8 @@ public:
     float ReadFloat(std::string_view field);
     // UTF-16LE on disk, UTF-8 in memory; -1 and 0 both read as the empty string.
     std::string ReadString(std::string_view field);
+    // The next `count` bytes as they lie in the input (pixel blocks); valid while the input is.
+    std::span<const uint8_t> ReadBytes(size_t count, std::string_view field);
 
     // A DataError naming source, record and field, for checks made by the record readers.
     [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;

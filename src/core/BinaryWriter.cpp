@@ -21,6 +21,10 @@ void BinaryWriter::WriteInt32(int32_t value) {
 
 void BinaryWriter::WriteFloat(float value) { WriteInt32(static_cast<int32_t>(std::bit_cast<uint32_t>(value))); }
 
+void BinaryWriter::WriteBytes(std::span<const uint8_t> bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+
 void BinaryWriter::WriteString(std::string_view utf8) {
     if (utf8.empty()) {
         WriteInt32(-1);
