@@ -324,6 +324,7 @@ TEST_F(WarSceneFixture, CameraIsSetUpAndDriven) {
     EXPECT_TRUE(scene.ProcessZoom(2.0f));
     scene.ShakeCamera();
     EXPECT_EQ(camera.calls.size(), 7u);
+    scene.UnregisterInputHandlers();  // `input` goes before the fixture's battlefield
 }
 
 TEST_F(WarSceneFixture, InputHandlersAndCurrentFollowTheBattle) {
