@@ -39,8 +39,9 @@ Bullet::Bullet(BulletsManager& owner) : owner(owner) {
     auto perTick = std::make_shared<core::StateFuncDict_TM>();
     (*perTick)[FSMState::BULLET_FLYING] = [this](int32_t tick) { OnFlying_Update_PerTick(tick); };
     (*perTick)[FSMState::BULLET_END] = core::StateFunc_TM();
-    fsmMachine = std::make_unique<core::FSMMachine_TM>(BulletEvents(), EmptyHandlers(), EmptyHandlers(),
-                                                       std::move(perTick), EmptyHandlers(), FSMState::BULLET_FLYING);
+    fsmMachine =
+        std::make_unique<core::FSMMachine_TM>(BulletEvents(), EmptyHandlers(), EmptyHandlers(),
+                                              std::move(perTick), EmptyHandlers(), FSMState::BULLET_FLYING);
 }
 
 bool Bullet::IsEnd() const {
@@ -55,9 +56,10 @@ void Bullet::Update_PerTick(int32_t tick) {
     fsmMachine->Update_PerTick(tick);
 }
 
-void Bullet::ResetDatas(const BulletData& bulletData, int32_t attack_, int32_t damageRadius_, int32_t hitRate_,
-                        int32_t criticalChance_, WarPos sourcePos_, platform::Vec3 sourceWorldPos_, WarPos targetPos_,
-                        platform::Vec3 targetWorldPos_, bool isPlayer_) {
+void Bullet::ResetDatas(const BulletData& bulletData, int32_t attack_, int32_t damageRadius_,
+                        int32_t hitRate_, int32_t criticalChance_, WarPos sourcePos_,
+                        platform::Vec3 sourceWorldPos_, WarPos targetPos_, platform::Vec3 targetWorldPos_,
+                        bool isPlayer_) {
     fsmMachine->OnEvent(FSMEvent::BULLET_RESET);
     data = bulletData;
     attack = attack_;
@@ -96,9 +98,9 @@ void Bullet::OnFlying_Update_PerTick(int32_t tick) {
 void Bullet::DoAttack() {
     if (data.HitEffect != data::WarParticleType::NONE) {
         const float scale = static_cast<float>(2 * damageRadius + 1) * WarScene::WORLD_INTERVAL;
-        owner.Effects().ShowHitEffect(data.HitEffect,
-                                      platform::Vec3(targetWorldPos.x, targetWorldPos.y, WarUtils::BULLET_BOOM_POS_Z),
-                                      data.HitEffectLive, scale, FlightRotation());
+        owner.Effects().ShowHitEffect(
+            data.HitEffect, platform::Vec3(targetWorldPos.x, targetWorldPos.y, WarUtils::BULLET_BOOM_POS_Z),
+            data.HitEffectLive, scale, FlightRotation());
     }
 
     WarScene* scene = owner.CurWarScene();
@@ -107,7 +109,8 @@ void Bullet::DoAttack() {
     switch (data.AType) {
         case AttackType::NORMAL_SINGLE:
             if (scene->CheckIfScenePosIsValid(targetPos)) {
-                core::MFList<IAttackableItem*>& enemies = scene->GetAttackableEnemyItemListInPos(targetPos, isPlayer);
+                core::MFList<IAttackableItem*>& enemies =
+                    scene->GetAttackableEnemyItemListInPos(targetPos, isPlayer);
                 if (enemies.size > 0) enemies[0]->BeAttacked(*this);
             }
             break;
@@ -134,7 +137,8 @@ void Bullet::DoAttack() {
 }
 
 void Bullet::AttackAllEnemiesInPos(WarPos pos) {
-    core::MFList<IAttackableItem*>& enemies = owner.CurWarScene()->GetAttackableEnemyItemListInPos(pos, isPlayer);
+    core::MFList<IAttackableItem*>& enemies =
+        owner.CurWarScene()->GetAttackableEnemyItemListInPos(pos, isPlayer);
     for (int32_t i = enemies.size - 1; i >= 0; --i) {
         // Guards a BeAttacked that takes more than the attacked unit out of this cell.
         if (i >= enemies.size) continue;

@@ -89,7 +89,8 @@ void TickManager::TryToProcessTick_OnWarUpdating(int32_t tick) {
 
 TickParticipants& TickManager::Participants() const {
     if (participants == nullptr)
-        throw std::logic_error("TickManager: a tick runs without the war's managers (ApplyWarDatas not called)");
+        throw std::logic_error(
+            "TickManager: a tick runs without the war's managers (ApplyWarDatas not called)");
     return *participants;
 }
 
@@ -122,7 +123,8 @@ core::Routine TickManager::ProcessTick(int32_t tick) {
 }
 
 void TickManager::SetTickInterval(float interval) {
-    if (!(interval > 0.0f)) throw std::invalid_argument(fmt::format("TickManager: tick interval {} is not positive", interval));
+    if (!(interval > 0.0f))
+        throw std::invalid_argument(fmt::format("TickManager: tick interval {} is not positive", interval));
     curDeltaTimeScale = DEFAULT_TICK_INTERVAL / interval;
     curTickInterval = interval;
 }
@@ -203,7 +205,8 @@ void TickManager::OnServerTickInfosUpdateEventHandler(core::EventArg msgObj) {
 
 void TickManager::OnServerTickInfosUpdate(const ServerTickMessage& message) {
     const int32_t n = static_cast<int32_t>(message.tickInfos.size());
-    for (int32_t k = 0; k < n; ++k) tickInfosDict[message.firstTick + k] = message.tickInfos[static_cast<size_t>(k)];
+    for (int32_t k = 0; k < n; ++k)
+        tickInfosDict[message.firstTick + k] = message.tickInfos[static_cast<size_t>(k)];
     maxUpdatedTickByServer = std::max(maxUpdatedTickByServer, message.firstTick + n - 1);
     if (message.tickIntervalMs) {
         changeTickIntervalTickForNet = curTickCount + 1;

@@ -13,9 +13,9 @@
 #include "battle/LockstepMessages.h"
 #include "battle/Notification.h"
 #include "battle/TickParticipants.h"
-#include "core/Routine.h"
 #include "core/ClientEventManager.h"
 #include "core/EventArg.h"
+#include "core/Routine.h"
 
 namespace battle {
 

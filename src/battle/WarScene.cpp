@@ -89,7 +89,8 @@ void WarScene::Clear() {
 // ---- occupancy ----
 
 ScenePosInfo& WarScene::GetScenePosInfo(int32_t row, int32_t col) {
-    if (!scenePosInfosMap.HasBuffer()) throw std::logic_error("WarScene: the cells are not built (or already cleared)");
+    if (!scenePosInfosMap.HasBuffer())
+        throw std::logic_error("WarScene: the cells are not built (or already cleared)");
     return scenePosInfosMap[row][col];
 }
 
@@ -101,7 +102,8 @@ void WarScene::AddAttackableItemToScenePos(IAttackableItem* attackableItem, int3
     GetScenePosInfo(curRow, curCol).ItemsOfSide(attackableItem->IsPlayer()).Add(attackableItem);
 }
 
-void WarScene::RemoveAttackableItemFromScenePos(IAttackableItem* attackableItem, int32_t curRow, int32_t curCol) {
+void WarScene::RemoveAttackableItemFromScenePos(IAttackableItem* attackableItem, int32_t curRow,
+                                                int32_t curCol) {
     GetScenePosInfo(curRow, curCol).ItemsOfSide(attackableItem->IsPlayer()).FastRemove(attackableItem);
 }
 
@@ -211,7 +213,8 @@ WarPos WarScene::GetDefaultFormationOriginPos(bool isPlayer, int32_t slotIndex, 
 
 // ---- picking ----
 
-PlayerItem_Formation* WarScene::GetFormItemByPos(WarPos /*checkPos*/, const core::MFList<IAttackableItem*>& itemList,
+PlayerItem_Formation* WarScene::GetFormItemByPos(WarPos /*checkPos*/,
+                                                 const core::MFList<IAttackableItem*>& itemList,
                                                  bool isWBOnly) const {
     if (itemList.size == 0 || formItemDirectory == nullptr) return nullptr;
     for (int32_t i = 0; i < itemList.size; ++i) {
@@ -231,7 +234,8 @@ PlayerItem_Formation* WarScene::GetMyFormItemByPos(WarPos checkPos) const {
 PlayerItem_Formation* WarScene::GetEnemyFormItemByPos(WarPos checkPos) const {
     if (!CheckIfScenePosIsValid(checkPos) || formItemDirectory == nullptr) return nullptr;
     const bool enemySide = !formItemDirectory->IsMyInfosPlayer();
-    return GetFormItemByPos(checkPos, GetScenePosInfo(checkPos.Row, checkPos.Col).ItemsOfSide(enemySide), true);
+    return GetFormItemByPos(checkPos, GetScenePosInfo(checkPos.Row, checkPos.Col).ItemsOfSide(enemySide),
+                            true);
 }
 
 PlayerItem_Formation* WarScene::GetEnemyItemByTappedPos(WarPos targetPos) const {
@@ -249,7 +253,8 @@ bool WarScene::ProcessClick(platform::Vec3 screenPos) {
     if (!ConvertScreenPosToScenePos(screenPos.x, screenPos.y, cell)) return false;
     PlayerItem_Formation* item = GetMyFormItemByPos(cell);
     for (int32_t dr = -1; dr <= 1 && item == nullptr; ++dr)
-        for (int32_t dc = -1; dc <= 1 && item == nullptr; ++dc) item = GetMyFormItemByPos(cell + WarPos(dr, dc));
+        for (int32_t dc = -1; dc <= 1 && item == nullptr; ++dc)
+            item = GetMyFormItemByPos(cell + WarPos(dr, dc));
     if (item == nullptr) return false;
     formItemDirectory->OnSelectedPlayerFormationItem(item);
     return true;
@@ -283,8 +288,8 @@ void WarScene::ResetWarCamera(IWarCameraCtrl* warCam) {
     MAX_DIFF_CAM_ORTH_SIZE = 24.0f;
     if (warCameraCtrl == nullptr) return;
     warCameraCtrl->Reset((static_cast<float>(sceneCols) * 0.5f + CAMERA_MOVE_SPACE) * WORLD_INTERVAL,
-                         (static_cast<float>(sceneRows) * 0.5f + CAMERA_MOVE_SPACE) * WORLD_INTERVAL, 9.0f, 33.0f,
-                         24.0f);
+                         (static_cast<float>(sceneRows) * 0.5f + CAMERA_MOVE_SPACE) * WORLD_INTERVAL, 9.0f,
+                         33.0f, 24.0f);
     warCameraCtrl->FocusOnTargetPos(platform::Vec3(0.0f, 0.0f, WarUtils::WARSCENE_BASE_POS_Z));
 }
 

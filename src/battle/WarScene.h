@@ -75,14 +75,15 @@ public:
     void AddAttackableItemToScenePos(IAttackableItem* attackableItem, int32_t curRow, int32_t curCol);
     // Swap-with-last: the order of the rest of the cell's list may change.
     void RemoveAttackableItemFromScenePos(IAttackableItem* attackableItem, int32_t curRow, int32_t curCol);
-    void MoveAttackableItemStep(IAttackableItem* attackableItem, int32_t prevRow, int32_t prevCol, int32_t curRow,
-                                int32_t curCol);
+    void MoveAttackableItemStep(IAttackableItem* attackableItem, int32_t prevRow, int32_t prevCol,
+                                int32_t curRow, int32_t curCol);
     // The live list of the other side's units in the cell.
     core::MFList<IAttackableItem*>& GetAttackableEnemyItemListInPos(WarPos pos, bool isPlayer);
     bool CheckHasAnyEnemyInPos(bool isPlayer, int32_t row, int32_t col) const;
     int32_t GetEnemyCountInPos(bool isPlayer, int32_t row, int32_t col) const;
     // A BLOCKED_MARK_CODE_* of WarUtils for a mover of side `isPlayer` and formation `bindingForm`.
-    int32_t CheckIfPosIsBlocked(int32_t targetRow, int32_t targetCol, bool isPlayer, const Formation* bindingForm) const;
+    int32_t CheckIfPosIsBlocked(int32_t targetRow, int32_t targetCol, bool isPlayer,
+                                const Formation* bindingForm) const;
     // At most two units of a side share a cell, the second only while the first is moving.
     bool CheckIfItemCanStandInPos(int32_t row, int32_t col, const IAttackableItem* item) const;
 

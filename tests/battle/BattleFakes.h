@@ -34,7 +34,8 @@ struct Hit {
 
 class FakeUnit final : public IAttackableItem {
 public:
-    FakeUnit(std::string name, bool isPlayer, WarPos pos, Formation* form = FakeForm(0), bool isWarBase = false)
+    FakeUnit(std::string name, bool isPlayer, WarPos pos, Formation* form = FakeForm(0),
+             bool isWarBase = false)
         : name(std::move(name)), player(isPlayer), pos(pos), form(form), warBase(isWarBase) {}
 
     bool IsEnd() const override { return dead; }

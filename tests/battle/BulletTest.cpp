@@ -24,9 +24,9 @@ using testing::FakeUnit;
 using testing::Hit;
 using Effects = testsupport::RecordingBulletEffects;
 
-BulletData Kind(BulletType type, BulletAttackType attack, int32_t speed, WarParticleType fly = WarParticleType::NONE,
-                WarParticleType hit = WarParticleType::NONE, float hitLive = 0.0f, float scaleX = 1.0f,
-                float scaleY = 1.0f) {
+BulletData Kind(BulletType type, BulletAttackType attack, int32_t speed,
+                WarParticleType fly = WarParticleType::NONE, WarParticleType hit = WarParticleType::NONE,
+                float hitLive = 0.0f, float scaleX = 1.0f, float scaleY = 1.0f) {
     BulletData data;
     data.MType = type;
     data.AType = attack;
@@ -59,11 +59,12 @@ protected:
         scene.InitScenePosInfos();
         const std::vector<BulletData> kinds = {
             Kind(MELEE, BulletAttackType::NORMAL_SINGLE, 1),
-            Kind(ARROW, BulletAttackType::SINGLE_GRID, 2, WarParticleType::BULLET_ARROW_T_BOW, WarParticleType::NONE,
-                 0.0f, 1.5f, 0.5f),
-            Kind(ROCK, BulletAttackType::RANGE_GRIDS, 3, WarParticleType::BULLET_ROCK, WarParticleType::BULLET_BOOM_ROCK,
-                 0.8f),
-            Kind(ODD, static_cast<BulletAttackType>(7), 1, WarParticleType::NONE, WarParticleType::BULLET_WITCH, 0.3f),
+            Kind(ARROW, BulletAttackType::SINGLE_GRID, 2, WarParticleType::BULLET_ARROW_T_BOW,
+                 WarParticleType::NONE, 0.0f, 1.5f, 0.5f),
+            Kind(ROCK, BulletAttackType::RANGE_GRIDS, 3, WarParticleType::BULLET_ROCK,
+                 WarParticleType::BULLET_BOOM_ROCK, 0.8f),
+            Kind(ODD, static_cast<BulletAttackType>(7), 1, WarParticleType::NONE,
+                 WarParticleType::BULLET_WITCH, 0.3f),
         };
         manager.LoadDatas(BulletsManager::WriteRecords(kinds), "test bullets");
         manager.SetBulletEffects(&effects);
@@ -74,7 +75,8 @@ protected:
 
     // Makes `tick` the current tick, as its start would.
     void AtTick(int32_t tick) { tm.TryToProcessTick_OnWarUpdating(tick); }
-    Bullet* Fire(BulletType type, WarPos from, WarPos to, bool isPlayer = true, int32_t radius = 0, int32_t attack = 10) {
+    Bullet* Fire(BulletType type, WarPos from, WarPos to, bool isPlayer = true, int32_t radius = 0,
+                 int32_t attack = 10) {
         return manager.CreateBullet(type, attack, radius, 900, 50, from,
                                     scene.ConvertScenePosToWorldPos(from.Row, from.Col, 57.7f), to,
                                     scene.ConvertScenePosToWorldPos(to.Row, to.Col, 57.7f), isPlayer);
@@ -257,7 +259,7 @@ TEST_F(BulletFixture, EffectsFlyWithTheBulletAndMarkItsArrival) {
     EXPECT_FLOAT_EQ(hit.startWorldPos.z, WarUtils::BULLET_BOOM_POS_Z);
     EXPECT_FLOAT_EQ(hit.live, 0.8f);
     EXPECT_FLOAT_EQ(hit.scaleX, 6.0f);  // (2 x 2 + 1) cells of 1.2
-    EXPECT_EQ(effectsAtHit, 2u);       // the mark shows before the attack settles
+    EXPECT_EQ(effectsAtHit, 2u);        // the mark shows before the attack settles
 
     // A kind without effects shows none; the arrow shows only its flying one.
     effects.calls.clear();
@@ -271,12 +273,13 @@ TEST_F(BulletFixture, EffectsFlyWithTheBulletAndMarkItsArrival) {
 }
 
 TEST_F(BulletFixture, TheFirstPassCoversTheFrontHalfAndExaminesBulletsSwappedIn) {
-    for (const char* name : {"A", "B", "C", "D"}) Unit(name, false, {static_cast<int32_t>(name[0] - 'A') * 3, 30});
+    for (const char* name : {"A", "B", "C", "D"})
+        Unit(name, false, {static_cast<int32_t>(name[0] - 'A') * 3, 30});
     AtTick(1);
-    Fire(MELEE, {0, 30}, {0, 30});   // A: due in tick 2
-    Fire(MELEE, {3, 22}, {3, 30});   // B: distance 8, due in tick 10
-    Fire(MELEE, {6, 30}, {6, 30});   // C: due in tick 2
-    Fire(MELEE, {9, 30}, {9, 30});   // D: due in tick 2
+    Fire(MELEE, {0, 30}, {0, 30});  // A: due in tick 2
+    Fire(MELEE, {3, 22}, {3, 30});  // B: distance 8, due in tick 10
+    Fire(MELEE, {6, 30}, {6, 30});  // C: due in tick 2
+    Fire(MELEE, {9, 30}, {9, 30});  // D: due in tick 2
     // n = 4, m = 2: A ends and D takes its place, D ends and C takes it, C ends; then B.
     manager.UpdateBulletsFSM_PerTick(2, false);
     EXPECT_EQ(HitNames(), (Names{"A", "D", "C"}));
@@ -312,7 +315,8 @@ TEST_F(BulletFixture, ThePoolIsFilledPerBattleGrowsByTenAndTakesBulletsBack) {
     EXPECT_EQ(manager.PooledBulletCount(), 600);
 
     BulletsManager fresh;
-    fresh.LoadDatas(BulletsManager::WriteRecords(std::vector<BulletData>{Kind(MELEE, BulletAttackType::NORMAL_SINGLE, 1)}));
+    fresh.LoadDatas(BulletsManager::WriteRecords(
+        std::vector<BulletData>{Kind(MELEE, BulletAttackType::NORMAL_SINGLE, 1)}));
     fresh.ApplyWarDatas(tm, &scene);
     fresh.Reset();  // empties the pool: the next shot must grow it
     Bullet* shot = fresh.CreateBullet(MELEE, 1, 0, 0, 0, {0, 0}, {}, {0, 1}, {}, true);

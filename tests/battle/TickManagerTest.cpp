@@ -168,7 +168,8 @@ TEST_F(TickFixture, CommandsQueuedBetweenTickStartsAreAppliedInTheNextTickInIssu
     EXPECT_EQ(processed, (Calls{"process 5", "process 6 8 7"}));
     // Applied in step 3, before any formation of that tick moves.
     auto process2 = std::find(all.begin(), all.end(), "process 6 8 7");
-    auto formations2 = std::find_if(all.begin(), all.end(), [](const std::string& c) { return c.rfind("formations 2", 0) == 0; });
+    auto formations2 = std::find_if(all.begin(), all.end(),
+                                    [](const std::string& c) { return c.rfind("formations 2", 0) == 0; });
     EXPECT_LT(process2, formations2);
     ASSERT_NE(tm.GetTickInfos(2), nullptr);
     EXPECT_EQ(tm.GetTickInfos(2)->size, 3);
@@ -177,9 +178,9 @@ TEST_F(TickFixture, CommandsQueuedBetweenTickStartsAreAppliedInTheNextTickInIssu
 TEST_F(TickFixture, ATickWithoutARecordedListStopsWithAnError) {
     tm.InstallOnlineNotifier();  // records nothing: lists would have to come from a server
     while (tm.CurTick() < 1) Frame(0.1f);
-    Frame(0.1f);  // the routine becomes active
-    Frame(0.1f);  // step 1
-    Frame(0.1f);  // step 2
+    Frame(0.1f);                                   // the routine becomes active
+    Frame(0.1f);                                   // step 1
+    Frame(0.1f);                                   // step 2
     EXPECT_THROW(Frame(0.1f), std::out_of_range);  // step 3 finds no list
 }
 
@@ -194,7 +195,8 @@ struct MessageLog {
 
 TEST_F(TickFixture, OnlineMessagesCarryTheCheckValueEveryFourTicksAndTheFrameRateEveryFive) {
     MessageLog log;
-    bus.Register(core::ClientEvent::CE_LOCAL_TICK_INFOS_UPDATE, core::ClientEventCallback(&log, &MessageLog::OnMessage));
+    bus.Register(core::ClientEvent::CE_LOCAL_TICK_INFOS_UPDATE,
+                 core::ClientEventCallback(&log, &MessageLog::OnMessage));
     tm.InstallOnlineNotifier();
     tm.SetNeedNotifyFPSToServer(true);
     parts.Queue(3);

@@ -44,10 +44,14 @@ TEST_F(WarSceneFixture, BlockedMarkCodeFollowsTheCellsOccupants) {
         {"enemy and own standing friend",
          {FakeUnit("e", false, cell), FakeUnit("f", true, cell)},
          WarUtils::BLOCKED_MARK_CODE_BY_OTHER_FORM},
-        {"two friends", {FakeUnit("a", true, cell), FakeUnit("b", true, cell)}, WarUtils::BLOCKED_MARK_CODE_BY_MULTI_FRIENDS},
+        {"two friends",
+         {FakeUnit("a", true, cell), FakeUnit("b", true, cell)},
+         WarUtils::BLOCKED_MARK_CODE_BY_MULTI_FRIENDS},
         {"own standing friend", {FakeUnit("f", true, cell)}, WarUtils::BLOCKED_MARK_CODE_BY_STANDING_FRIEND},
         {"own moving friend", {moving}, WarUtils::BLOCKED_MARK_CODE_BY_MOVING_FRIEND},
-        {"friend of another formation", {FakeUnit("o", true, cell, FakeForm(1))}, WarUtils::BLOCKED_MARK_CODE_BY_OTHER_FORM},
+        {"friend of another formation",
+         {FakeUnit("o", true, cell, FakeForm(1))},
+         WarUtils::BLOCKED_MARK_CODE_BY_OTHER_FORM},
     };
     for (const Case& c : cases) {
         WarScene field;
@@ -145,7 +149,7 @@ TEST(WarSceneCoordinates, UnitPositionsAreOffsetByTwoBattleDrawsXFirst) {
     core::MyRandom::ResetIndex(0);
     const platform::Vec3 centre = scene.ConvertScenePosToWorldPos(10, 20, 57.7f);
     const platform::Vec3 pos = scene.ConvertScenePosToWorldPosForTroopOrCMD({10, 20}, 57.7f);
-    EXPECT_NEAR(pos.x - centre.x, -0.3f, 1e-5f);                 // p = 0
+    EXPECT_NEAR(pos.x - centre.x, -0.3f, 1e-5f);                   // p = 0
     EXPECT_NEAR(pos.y - centre.y, 0.3f * 499.0f / 500.0f, 1e-5f);  // q = 999
     EXPECT_FLOAT_EQ(pos.z, 57.7f);
     EXPECT_EQ(core::MyRandom::GetValue(), 250);  // exactly two values were drawn
@@ -167,8 +171,8 @@ TEST(WarSceneCoordinates, ScreenPointsOffTheGridAreRefused) {
         WarPos cell;
     };
     const Case cases[] = {
-        {-33.5f, 20.9f, true, {0, 0}},    {33.5f, -20.9f, true, {34, 55}}, {0.1f, 0.1f, true, {17, 28}},
-        {-33.7f, 0.0f, false, {17, -1}},  {33.7f, 0.0f, false, {17, 56}},  {0.0f, 21.1f, false, {-1, 28}},
+        {-33.5f, 20.9f, true, {0, 0}},   {33.5f, -20.9f, true, {34, 55}}, {0.1f, 0.1f, true, {17, 28}},
+        {-33.7f, 0.0f, false, {17, -1}}, {33.7f, 0.0f, false, {17, 56}},  {0.0f, 21.1f, false, {-1, 28}},
         {0.0f, -21.1f, false, {35, 28}},
     };
     for (const Case& c : cases) {
@@ -188,7 +192,8 @@ TEST(WarSceneCoordinates, ScreenPointsOffTheGridAreRefused) {
 }
 
 TEST(WarSceneSlots, DefaultStartingCellsPerSlotAndSide) {
-    const WarPos player[] = {{17, 43}, {17, 36}, {10, 36}, {24, 36}, {10, 43}, {24, 43}, {17, 50}, {10, 50}, {24, 50}};
+    const WarPos player[] = {{17, 43}, {17, 36}, {10, 36}, {24, 36}, {10, 43},
+                             {24, 43}, {17, 50}, {10, 50}, {24, 50}};
     for (int32_t slot = 0; slot < 9; ++slot) {
         const WarPos p = WarScene::GetDefaultFormationOriginPos(true, slot, 9);
         EXPECT_EQ(p, player[slot]) << "slot " << slot;
@@ -205,8 +210,10 @@ class WarScenePicking : public WarSceneFixture {
 protected:
     void SetUp() override {
         WarSceneFixture::SetUp();
-        directory.items = {{FakeForm(0), FakeItem(0)}, {FakeForm(1), FakeItem(1)},
-                           {FakeForm(2), FakeItem(2)}, {FakeForm(3), FakeItem(3)}};
+        directory.items = {{FakeForm(0), FakeItem(0)},
+                           {FakeForm(1), FakeItem(1)},
+                           {FakeForm(2), FakeItem(2)},
+                           {FakeForm(3), FakeItem(3)}};
         scene.ResetWarCamera(&camera);
     }
     // The screen point at a cell's centre.
@@ -232,7 +239,8 @@ TEST_F(WarScenePicking, TheFirstCommanderInACellDecidesOtherwiseTheFirstTroopUnl
     const auto& troopsOnly = scene.GetScenePosInfo(6, 6).PlayerAttackableItems;
     EXPECT_EQ(scene.GetFormItemByPos({6, 6}, troopsOnly, false), FakeItem(1));
     EXPECT_EQ(scene.GetFormItemByPos({6, 6}, troopsOnly, true), nullptr);
-    EXPECT_EQ(scene.GetFormItemByPos({7, 7}, scene.GetScenePosInfo(7, 7).PlayerAttackableItems, false), nullptr);
+    EXPECT_EQ(scene.GetFormItemByPos({7, 7}, scene.GetScenePosInfo(7, 7).PlayerAttackableItems, false),
+              nullptr);
 
     EXPECT_EQ(scene.GetMyFormItemByPos({6, 6}), FakeItem(1));
     EXPECT_EQ(scene.GetMyFormItemByPos({-1, 6}), nullptr);
@@ -266,7 +274,7 @@ TEST_F(WarScenePicking, TapsSelectTheLocalPlayersFormationAtOrNextToTheCell) {
     enemyCommander.On(scene);
 
     EXPECT_TRUE(scene.ProcessClick(Tap({12, 40})));
-    EXPECT_TRUE(scene.ProcessClick(Tap({13, 41})));  // an empty cell next to the commander
+    EXPECT_TRUE(scene.ProcessClick(Tap({13, 41})));   // an empty cell next to the commander
     EXPECT_FALSE(scene.ProcessClick(Tap({14, 40})));  // two cells away
     EXPECT_FALSE(scene.ProcessClick(Tap({12, 20})));  // the enemy is never selected
     EXPECT_FALSE(scene.ProcessClick(camera.WorldToScreenPoint({40.0f, 0.0f, 0.0f})));  // off the grid

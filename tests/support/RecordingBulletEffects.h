@@ -22,8 +22,9 @@ public:
         platform::Quat rotation;
     };
 
-    void ShowFlyEffect(data::WarParticleType particleType, platform::Vec3 startWorldPos, platform::Vec3 endWorldPos,
-                       float live, float scaleX, float scaleY, platform::Quat rotation) override;
+    void ShowFlyEffect(data::WarParticleType particleType, platform::Vec3 startWorldPos,
+                       platform::Vec3 endWorldPos, float live, float scaleX, float scaleY,
+                       platform::Quat rotation) override;
     void ShowHitEffect(data::WarParticleType particleType, platform::Vec3 worldPos, float live, float scale,
                        platform::Quat rotation) override;
 

@@ -4,13 +4,16 @@ namespace testsupport {
 
 void RecordingWarCameraCtrl::Reset(float worldWidth, float worldHeight, float minOrthographicSize,
                                    float maxOrthographicSize, float initOrthographicSize) {
-    calls.push_back({"Reset", {worldWidth, worldHeight, minOrthographicSize, maxOrthographicSize, initOrthographicSize}});
+    calls.push_back(
+        {"Reset", {worldWidth, worldHeight, minOrthographicSize, maxOrthographicSize, initOrthographicSize}});
 }
 void RecordingWarCameraCtrl::FocusOnTargetPos(platform::Vec3 targetPos) {
     calls.push_back({"FocusOnTargetPos", {targetPos.x, targetPos.y, targetPos.z}});
 }
 void RecordingWarCameraCtrl::Move(platform::Vec3 fromScreenPos, platform::Vec3 toScreenPos) {
-    calls.push_back({"Move", {fromScreenPos.x, fromScreenPos.y, fromScreenPos.z, toScreenPos.x, toScreenPos.y, toScreenPos.z}});
+    calls.push_back(
+        {"Move",
+         {fromScreenPos.x, fromScreenPos.y, fromScreenPos.z, toScreenPos.x, toScreenPos.y, toScreenPos.z}});
 }
 void RecordingWarCameraCtrl::Zoom(float offsetValue) {
     calls.push_back({"Zoom", {offsetValue}});

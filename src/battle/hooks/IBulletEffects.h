@@ -18,8 +18,8 @@ public:
                                platform::Vec3 endWorldPos, float live, float scaleX, float scaleY,
                                platform::Quat rotation) = 0;
     // Arrived: `particleType` at `worldPos` (no end position) for `live` seconds, `scale` wide and high.
-    virtual void ShowHitEffect(data::WarParticleType particleType, platform::Vec3 worldPos, float live, float scale,
-                               platform::Quat rotation) = 0;
+    virtual void ShowHitEffect(data::WarParticleType particleType, platform::Vec3 worldPos, float live,
+                               float scale, platform::Quat rotation) = 0;
 };
 
 // Installed until the presentation provides its own: shows nothing.

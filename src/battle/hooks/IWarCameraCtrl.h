@@ -13,8 +13,8 @@ public:
     virtual ~IWarCameraCtrl() = default;
 
     // Half-extents of the world that may be shown, zoom limits and the starting zoom.
-    virtual void Reset(float worldWidth, float worldHeight, float minOrthographicSize, float maxOrthographicSize,
-                       float initOrthographicSize) = 0;
+    virtual void Reset(float worldWidth, float worldHeight, float minOrthographicSize,
+                       float maxOrthographicSize, float initOrthographicSize) = 0;
     virtual void FocusOnTargetPos(platform::Vec3 targetPos) = 0;
     // Moves the view so that the world point under `fromScreenPos` ends under `toScreenPos`.
     virtual void Move(platform::Vec3 fromScreenPos, platform::Vec3 toScreenPos) = 0;
