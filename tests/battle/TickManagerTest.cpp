@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -308,6 +309,52 @@ TEST_F(TickFixture, IntervalScaleStartTimeResetAndEndTick) {
     EXPECT_FALSE(tm.IsCurTickProcessing());
     EXPECT_EQ(tm.MaxUpdatedTickByServer(), -1);
     EXPECT_FALSE(tm.CheckTickInfosReady(1));
+}
+
+// The same commands and draws give the same ticks whatever the frame rate: only the number of
+// frames a tick spans changes.
+TEST(TickDeterminism, CheckValuesAndAppliedCommandsDoNotDependOnTheFrameRate) {
+    struct Run {
+        std::vector<int32_t> checkValues;
+        Calls calls;
+    };
+    auto play = [](float dt) {
+        core::MyCoroutineManager::Reset();
+        core::MyRandom::SetSeeds(Seeds());
+        core::MyRandom::ResetIndex(17);
+        TickManager tm;
+        RecordingTickParticipants parts;
+        core::ClientEventManager bus;
+        tm.ApplyWarDatas(parts, bus);
+        parts.onGlobalAI = [&parts](int32_t tick) {
+            if (core::MyRandom::GetValue() < 300) parts.Queue(tick);  // the side AI decides by the table
+        };
+        parts.onFormations = [](int32_t, bool camp) {
+            if (camp) core::MyRandom::GetValue();
+        };
+        for (int frame = 0; frame < 100000 && tm.CurTick() < 40; ++frame) {
+            core::MyCoroutineManager::Update(dt);
+            if (tm.UpdateTimeInfos_PerFrame(dt)) tm.OnWarUpdate_Update();
+        }
+        Run run;
+        for (int32_t tick = 1; tick <= 40; ++tick)
+            run.checkValues.push_back(tm.GetTickValidateValue(tick).value_or(-1));
+        for (const std::string& call : parts.Calls())
+            if (call.rfind("judge 40", 0) != 0) run.calls.push_back(call);
+        core::MyCoroutineManager::Reset();
+        return run;
+    };
+    const Run at60 = play(1.0f / 60.0f);
+    for (float dt : {1.0f / 30.0f, 1.0f / 7.0f, 0.5f}) {
+        const Run other = play(dt);
+        EXPECT_EQ(other.checkValues, at60.checkValues) << "dt " << dt;
+        // The last tick may still be running in one run: compare the finished ones.
+        const size_t n = std::min(other.calls.size(), at60.calls.size());
+        EXPECT_GE(n, 39u * 10u);  // ten calls per finished tick
+        EXPECT_TRUE(
+            std::equal(at60.calls.begin(), at60.calls.begin() + static_cast<long>(n), other.calls.begin()))
+            << "dt " << dt;
+    }
 }
 
 }  // namespace
