@@ -29,6 +29,8 @@ public:
     const GestureTracker& State() const { return tracker_; }
     // Forgets queued events, touches and keys (between tests, or after a long pause).
     void Reset();
+    // Lets the next ProcessFrame run whatever its number (a new engine counts frames from 1).
+    void ForgetFrame() { processedFrame_ = -1; }
 
     // --- text input (SDL text input events and IME composition) ---
     // `area` is the field, in screen pixels from the bottom-left, so the IME can place its window.
