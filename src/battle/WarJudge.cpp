@@ -18,7 +18,7 @@ int32_t EndTickFor(int32_t timeLimit) {
 
 }  // namespace
 
-WarJudge::WarJudge(int32_t timeLimit, const IWarFormationCounts& formationManager_,
+WarJudge::WarJudge(int32_t timeLimit, const FormationManager& formationManager_,
                    const PlayerManager& playerManager_, WarResult& warResult_)
     : endTick(EndTickFor(timeLimit)),
       formationManager(formationManager_),

@@ -1,11 +1,12 @@
 #pragma once
 // Decides, once per tick and after both sides' formations have moved, whether the war is over,
 // and tracks how much of the war time has passed. One per war, made while the war loads and
-// dropped at its end; it reads the formation counts and the local player's side and writes the
-// war's result, all of which must outlive it. It never applies the result. Main thread only.
+// dropped at its end; it reads the formation manager's side lists and the local player's side
+// and writes the war's result, all of which must outlive it. It never applies the result.
+// Main thread only.
 #include <cstdint>
 
-#include "battle/IWarFormationCounts.h"
+#include "battle/FormationManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/WarResult.h"
 
@@ -17,8 +18,8 @@ public:
     static constexpr int32_t DEFAULT_WAR_LIMIT_SECS = 210;
 
     // `timeLimit` in seconds, at least 1 (std::invalid_argument otherwise).
-    WarJudge(int32_t timeLimit, const IWarFormationCounts& formationManager,
-             const PlayerManager& playerManager, WarResult& warResult);
+    WarJudge(int32_t timeLimit, const FormationManager& formationManager, const PlayerManager& playerManager,
+             WarResult& warResult);
 
     float WarProgress() const { return warProgress; }
     int32_t EndTick() const { return endTick; }
@@ -31,7 +32,7 @@ public:
 private:
     float warProgress = 0.0f;
     int32_t endTick;
-    const IWarFormationCounts& formationManager;
+    const FormationManager& formationManager;
     const PlayerManager& playerManager;
     WarResult& warResult;
 };

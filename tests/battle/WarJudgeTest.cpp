@@ -2,26 +2,30 @@
 
 #include <stdexcept>
 
+#include "battle/FormationManager.h"
 #include "battle/WarJudge.h"
 #include "battle/WarResult.h"
 
 namespace battle {
 namespace {
 
-struct FakeCounts : IWarFormationCounts {
-    int32_t player = 3;
-    int32_t opponent = 2;
-    int32_t PlayerActivedFormationCount() const override { return player; }
-    int32_t OpponentActivedFormationCount() const override { return opponent; }
-};
+// The judge only counts the side lists; placeholders stand in for fielded formations.
+void SetCounts(int32_t player, int32_t opponent) {
+    auto& formations = FormationManager::Instance();
+    formations.Reset();
+    for (int32_t i = 0; i < player; ++i) formations.campRefsFormationsDict[true].Add(nullptr);
+    for (int32_t i = 0; i < opponent; ++i) formations.campRefsFormationsDict[false].Add(nullptr);
+}
 
 class WarJudgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         players.CreateNewPlayer(PlayerManager::MyId, true, true);
         players.CreateNewPlayer(1, false, false);
+        SetCounts(3, 2);
     }
-    FakeCounts counts;
+    void TearDown() override { FormationManager::Instance().Reset(); }
+    const FormationManager& counts = FormationManager::Instance();
     PlayerManager players;
     WarResult result;
     WarJudge judge{WarJudge::DEFAULT_WAR_LIMIT_SECS, counts, players, result};
@@ -48,7 +52,7 @@ TEST_F(WarJudgeTest, TimeLimitEndsAStandingWarAsADrawAtTick1050) {
     EXPECT_LT(judge.WarProgress(), 1.0f);
 
     // Strength plays no part: one formation against three is still a draw.
-    counts.player = 1;
+    SetCounts(1, 3);
     EXPECT_TRUE(judge.JudgeWar(1050));
     EXPECT_EQ(judge.WarProgress(), 1.0f);
     EXPECT_EQ(result.warResultType, WarResultType::DRAW);
@@ -71,11 +75,9 @@ TEST_F(WarJudgeTest, ASideWithoutFormationsDecidesTheWarFromEitherSeat) {
     for (const auto& c : cases) {
         PlayerManager seats;
         seats.CreateNewPlayer(PlayerManager::MyId, c.myInfosIsPlayer, true);
-        FakeCounts left;
-        left.player = c.player;
-        left.opponent = c.opponent;
+        SetCounts(c.player, c.opponent);
         WarResult outcome;
-        WarJudge early(WarJudge::DEFAULT_WAR_LIMIT_SECS, left, seats, outcome);
+        WarJudge early(WarJudge::DEFAULT_WAR_LIMIT_SECS, counts, seats, outcome);
         // Decided long before the limit, and the progress is left as it was.
         EXPECT_TRUE(early.JudgeWar(10));
         EXPECT_EQ(early.WarProgress(), 0.0f);

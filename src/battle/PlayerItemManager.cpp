@@ -1,0 +1,160 @@
+#include "battle/PlayerItemManager.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <stdexcept>
+
+#include "battle/Formation.h"
+#include "battle/FormationManager.h"
+#include "battle/TickManager.h"
+#include "battle/WarScene.h"
+
+namespace battle {
+
+PlayerItemManager& PlayerItemManager::Instance() {
+    static PlayerItemManager instance;
+    return instance;
+}
+
+PlayerItemManager::~PlayerItemManager() {
+    Clear();
+}
+
+void PlayerItemManager::Reset() {
+    if (!itemStorage.empty()) Clear();
+    mPlayerItemList = {};
+    mPlayerItemDict.clear();
+    mNotificationList = {};
+    curSelectedPlayerForItem = nullptr;
+    PlayerItem_Formation::NEXT_TUTORIAL_TICK = std::numeric_limits<int32_t>::max();
+    PlayerItem_Formation::TUTORIAL_INS_OBJ = nullptr;
+}
+
+void PlayerItemManager::ApplyWarDatas(PlayerManager& playerManager_, FormationManager& formationManager_,
+                                      WarScene* scene_, IWarClickHandlers* warInputCtrl_,
+                                      TickManager& tickManager_, core::ClientEventManager& eventManager_) {
+    playerManager = &playerManager_;
+    formationManager = &formationManager_;
+    scene = scene_;
+    warInputCtrl = warInputCtrl_;
+    tickManager = &tickManager_;
+    eventManager = &eventManager_;
+    CreatePlayerItemForAllPlayers();
+}
+
+void PlayerItemManager::CreatePlayerItemForAllPlayers() {
+    CreatePlayerItems(playerManager->GetPlayerPlayerInfosByIndex(0));
+    CreatePlayerItems(playerManager->GetOpponentPlayerInfosByIndex(0));
+}
+
+void PlayerItemManager::CreatePlayerItems(PlayerInfos* playerInfos) {
+    if (playerInfos == nullptr) return;
+    for (int32_t index = 0; index < playerInfos->FDataList.size; ++index) {
+        const int32_t itemId = CalItemId(playerInfos->PlayerId, index);
+        if (mPlayerItemDict.contains(itemId)) continue;
+        auto& item = itemStorage.emplace_back(std::make_unique<PlayerItem_Formation>(
+            itemId, *playerInfos, playerInfos->FDataList[index], *this));
+        mPlayerItemList.Add(item.get());
+        mPlayerItemDict[itemId] = item.get();
+    }
+}
+
+void PlayerItemManager::Clear() {
+    mNotificationList.Clear();
+    while (mPlayerItemList.size > 0) {
+        PlayerItem_Formation* item = mPlayerItemList[mPlayerItemList.size - 1];
+        item->Destroy();
+        mPlayerItemDict.erase(item->ItemId());
+        mPlayerItemList.FastRemoveAt(mPlayerItemList.size - 1);
+    }
+    mPlayerItemList.Release();
+    mPlayerItemDict.clear();
+    mNotificationList.Release();
+    curSelectedPlayerForItem = nullptr;
+    itemStorage.clear();
+    PlayerItem_Formation::NEXT_TUTORIAL_TICK = std::numeric_limits<int32_t>::max();
+    PlayerItem_Formation::TUTORIAL_INS_OBJ = nullptr;
+}
+
+PlayerItem_Formation* PlayerItemManager::GetPlayerItem(int32_t playerId, int32_t index) const {
+    return GetPlayerItem(CalItemId(playerId, index));
+}
+
+PlayerItem_Formation* PlayerItemManager::GetPlayerItem(int32_t itemId) const {
+    PlayerItem_Formation* item = FindPlayerItem(itemId);
+    if (item == nullptr)
+        throw std::out_of_range(fmt::format("PlayerItemManager: no command item {}", itemId));
+    return item;
+}
+
+PlayerItem_Formation* PlayerItemManager::FindPlayerItem(int32_t itemId) const {
+    auto it = mPlayerItemDict.find(itemId);
+    return it == mPlayerItemDict.end() ? nullptr : it->second;
+}
+
+PlayerItem_Formation* PlayerItemManager::GetPlayerItem(Formation* formation) const {
+    if (formation == nullptr) return nullptr;
+    for (PlayerItem_Formation* item : mPlayerItemList)
+        if (item->Form() == formation) return item;
+    return nullptr;
+}
+
+NotificationList PlayerItemManager::GetItemNotificationsByTick() {
+    NotificationList tickInfos = std::move(mNotificationList);
+    mNotificationList = {};
+    return tickInfos;
+}
+
+void PlayerItemManager::ProcessItems(const NotificationList* items) {
+    if (items == nullptr) return;
+    for (const Notification& infos : *items) {
+        // Without its item or its type a notification cannot be applied; dropping it keeps the
+        // tick going where a failed lookup would stop every later tick.
+        const auto itemId = infos.TryGet("i");
+        if (!itemId || !infos.Has("t")) continue;
+        if (PlayerItem_Formation* item = FindPlayerItem(*itemId)) item->Process(infos);
+    }
+}
+
+void PlayerItemManager::UpdatePlayerItems_OnTick(int32_t tick) {
+    for (int32_t i = mPlayerItemList.size - 1; i >= 0; --i) mPlayerItemList[i]->Update_PerTick(tick);
+}
+
+void PlayerItemManager::OnSelectedPlayerFormationItem(PlayerItem_Formation* playerForItem) {
+    if (playerForItem == curSelectedPlayerForItem) return;
+    if (curSelectedPlayerForItem != nullptr) curSelectedPlayerForItem->OnUnselected();
+    curSelectedPlayerForItem = playerForItem;
+    if (playerForItem != nullptr) playerForItem->OnSelected();
+}
+
+void PlayerItemManager::OnUnselectedPlayerFormationItem(PlayerItem_Formation* playerForItem) {
+    if (playerForItem == nullptr || playerForItem != curSelectedPlayerForItem) return;
+    curSelectedPlayerForItem = nullptr;
+    playerForItem->OnUnselected();
+}
+
+void PlayerItemManager::UnSelectCurPlayerForItem() {
+    if (curSelectedPlayerForItem == nullptr) return;
+    PlayerItem_Formation* item = curSelectedPlayerForItem;
+    curSelectedPlayerForItem = nullptr;
+    item->OnUnselected();
+}
+
+bool PlayerItemManager::IsMyInfosPlayer() const {
+    const PlayerInfos* myInfos = playerManager ? playerManager->MyInfos() : nullptr;
+    return myInfos == nullptr || myInfos->IsPlayer;
+}
+
+std::vector<WarResult::Item> PlayerItemManager::GetWarResultItems() const {
+    const bool myIsPlayer = IsMyInfosPlayer();
+    std::vector<WarResult::Item> items;
+    for (const PlayerItem_Formation* item : GetAllPlayerItemCopyList()) {
+        const Formation* form = item->Form();
+        items.push_back({item->IsPlayer() == myIsPlayer, item->FormWarData().BaseData->WBType,
+                         item->FormWarData().ForLevelIndex, form != nullptr && form->IsEnd()});
+    }
+    return items;
+}
+
+}  // namespace battle
