@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -42,11 +41,16 @@ protected:
     fs::path scratch;
 };
 
+// The "{n}" placeholders of a format.
 std::set<std::string> Placeholders(const std::string& text) {
     std::set<std::string> found;
-    static const std::regex placeholder(R"(\{[0-9]+\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
-        found.insert(it->str());
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        const std::string inside = text.substr(open + 1, close - open - 1);
+        if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string::npos)
+            found.insert(text.substr(open, close - open + 1));
+    }
     return found;
 }
 
@@ -116,10 +120,12 @@ TEST_F(LocalizationTest, AMissingKeyIsLoggedOncePerLanguage) {
     loc.Get("Dismiss");
     loc.Get("Dismiss");
     const std::string log = ::testing::internal::GetCapturedStderr();
-    std::regex line("missing key \"Dismiss\" in (\\w+)");
+    const std::string marker = "missing key \"Dismiss\" in ";
     std::vector<std::string> languages;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-        languages.push_back((*it)[1]);
+    for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+        const size_t start = at + marker.size();
+        languages.push_back(log.substr(start, log.find_first_of(" \n", start) - start));
+    }
     EXPECT_EQ(languages, (std::vector<std::string>{"English", "ChineseTraditional"})) << log;
 }
 

@@ -18,6 +18,8 @@ void Input::Queue(const InputEvent& event) {
 }
 
 void Input::AttachTo(Engine& engine) {
+    // SDL switches text input on with the video subsystem; the IME should only wake for a field.
+    if (!textInputActive_ && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
     engine.SetRawEventHandler([this](const SDL_Event& event) {
         ScreenMapping mapping;
         mapping.pixelWidth = Screen::Width();
