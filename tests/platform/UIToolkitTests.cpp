@@ -16,6 +16,8 @@
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
@@ -415,6 +417,17 @@ TEST_F(UIToolkit, NeighbouringDrawsOfOneTextureShareABatch) {
     engine->RunFrame();
     EXPECT_EQ(root->BatchCount(), 2u) << "D drawn first now joins A and B";
     EXPECT_EQ(root->FrameMesh()->VertexCount(), 16u);
+
+    // A texture widget of the panel texture batches too, unless it brings a material of its own.
+    UITexture& picture = Add<UITexture>("E", {100, 0}, {50, 50});
+    picture.SetTexture(icon);
+    engine->RunFrame();
+    EXPECT_EQ(root->BatchCount(), 2u) << "the icon sprite and the icon picture are neighbours";
+    auto own = std::make_shared<Material>(Shader::UI);
+    own->SetMainTexture(icon);
+    picture.SetMaterial(own);
+    engine->RunFrame();
+    EXPECT_EQ(root->BatchCount(), 3u);
 }
 
 TEST_F(UIToolkit, ASlicedSpriteKeepsItsBorderStripsAndShrinksThemWhenTooSmall) {
