@@ -10,7 +10,6 @@
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
 #include "platform/EngineRandom.h"
-#include "platform/Log.h"
 
 namespace ai {
 namespace {
@@ -63,7 +62,6 @@ void AINameManager::LoadData(std::span<const uint8_t> bytes, const std::string& 
     list.Allocate(static_cast<int32_t>(names.size()));
     for (auto& name : names) list.Add(name);
     aiNamesList = std::move(list);
-    platform::Log(platform::LogCategory::Load, "Loaded - AI Names ({} names)", aiNamesList.size);
 }
 
 const std::string& AINameManager::GetRandomAIName() const {

@@ -7,7 +7,6 @@
 
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
-#include "platform/Log.h"
 
 namespace ai {
 namespace {
@@ -68,7 +67,6 @@ void E2WarCampaignManger::LoadData(std::span<const uint8_t> bytes, const std::st
     list.Allocate(static_cast<int32_t>(levels.size()));
     for (auto& level : levels) list.Add(level);
     campaignDataList = std::move(list);
-    platform::Log(platform::LogCategory::Load, "Loaded - Campaign Data ({} levels)", campaignDataList.size);
 }
 
 const E2WarCampaignData& E2WarCampaignManger::GetWarCampaignDataByLevelIndex(int32_t levelIndex) const {

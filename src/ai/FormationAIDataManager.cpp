@@ -8,7 +8,6 @@
 #include "core/BinaryWriter.h"
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
-#include "platform/Log.h"
 
 namespace ai {
 FormationAIDataManager& FormationAIDataManager::Instance() {
@@ -43,8 +42,6 @@ void FormationAIDataManager::LoadData(std::span<const uint8_t> bytes, const std:
     }
     forAIDataDict = std::move(dict);
     forAIGroupTypeList = std::move(list);
-    platform::Log(platform::LogCategory::Load, "Loaded - Formation AI Data ({} shapes)",
-                  forAIGroupTypeList.size);
 }
 
 const FormationAIData& FormationAIDataManager::GetForAIDataByGroupType(

@@ -9,7 +9,6 @@
 #include "battle/geometry/WarUtils.h"
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
-#include "platform/Log.h"
 
 namespace battle {
 namespace {
@@ -85,7 +84,6 @@ void BulletsManager::LoadDatas(std::span<const uint8_t> bytes, const std::string
         dict.emplace(key, std::make_shared<const BulletData>(std::move(record)));
     }
     mBulletDataDict = std::move(dict);
-    platform::Log(platform::LogCategory::Load, "Loaded - Bullets Data ({} kinds)", mBulletDataDict.size());
 }
 
 const BulletData& BulletsManager::GetBulletDataByType(data::BulletType bulletType) const {
@@ -147,14 +145,14 @@ void BulletsManager::ReturnBulletInstance(Bullet* bullet) {
 
 Bullet* BulletsManager::CreateBullet(data::BulletType bulletType, int32_t attack, int32_t damageRadius,
                                      int32_t hitRate, int32_t criticalChance, WarPos sourcePos,
-                                     platform::Vec3 sourceWorldPos, WarPos targetPos, platform::Vec3 targetWorldPos,
-                                     bool isPlayer) {
+                                     platform::Vec3 sourceWorldPos, WarPos targetPos,
+                                     platform::Vec3 targetWorldPos, bool isPlayer) {
     const BulletData& bulletData = GetBulletDataByType(bulletType);
     Bullet* bullet = BorrowBulletInstance();
     sourceWorldPos.z = WarUtils::BULLET_POS_Z;
     targetWorldPos.z = WarUtils::BULLET_POS_Z;
-    bullet->ResetDatas(bulletData, attack, damageRadius, hitRate, criticalChance, sourcePos, sourceWorldPos, targetPos,
-                       targetWorldPos, isPlayer);
+    bullet->ResetDatas(bulletData, attack, damageRadius, hitRate, criticalChance, sourcePos, sourceWorldPos,
+                       targetPos, targetWorldPos, isPlayer);
     mFiredBulletsList.Add(bullet);
     return bullet;
 }

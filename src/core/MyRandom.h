@@ -6,6 +6,8 @@
 // table is a programming error.
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace core {
 
@@ -15,13 +17,18 @@ public:
 
     // Reads "DB/RS" through the resource loader; the cursors are not moved.
     static void LoadSeeds();
+    // The table file's layout (an int32 count of at least 1, then that many values in 0..999,
+    // nothing after); a bad file is a DataError naming `source`, the value and the field.
+    static std::vector<int32_t> ReadSeeds(std::span<const uint8_t> bytes, const std::string& source);
+    static std::vector<uint8_t> WriteSeeds(std::span<const int32_t> values);
     // Replaces the table directly (tests and tools); the cursors are not moved.
     static void SetSeeds(std::span<const int32_t> values);
     static int32_t SeedCount();
 
     static void ResetIndex(int32_t index);
     static int32_t Index();
-    // Advances, wrapping to 0 at the end, then reads: after ResetIndex(k) the first value is the one at k + 1.
+    // Advances, wrapping to 0 at the end, then reads: after ResetIndex(k) the first value is the one at k
+    // + 1.
     static int32_t GetValue();
     static bool GetBoolean();
     // Both ends inclusive; min >= max returns min and draws nothing.

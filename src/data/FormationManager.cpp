@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "data/KeyedTableFile.h"
-#include "platform/Log.h"
 
 namespace data {
 namespace {
@@ -44,8 +43,6 @@ void FormationManager::LoadDatas(std::span<const uint8_t> bytes, const std::stri
     }
     formationDataDict_ = std::move(dict);
     formationDataList_ = std::move(list);
-    platform::Log(platform::LogCategory::Load, "Loaded - Formations Data ({} kinds)",
-                  formationDataList_.size);
 }
 
 const std::shared_ptr<const FormationData>& FormationManager::GetFormationDataByType(TroopType wbType) const {

@@ -1,7 +1,6 @@
 #include "data/TroopsManager.h"
 
 #include "data/KeyedTableFile.h"
-#include "platform/Log.h"
 
 namespace data {
 namespace {
@@ -39,7 +38,6 @@ void TroopsManager::LoadDatas(std::span<const uint8_t> bytes, const std::string&
     }
     troopDataDict_ = std::move(dict);
     troopTypeList_ = std::move(list);
-    platform::Log(platform::LogCategory::Load, "Loaded - Units Data ({} kinds)", troopTypeList_.size);
 }
 
 const TroopData* TroopsManager::GetTroopDataByType(TroopType troopType) const {

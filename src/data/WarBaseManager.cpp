@@ -1,7 +1,6 @@
 #include "data/WarBaseManager.h"
 
 #include "data/KeyedTableFile.h"
-#include "platform/Log.h"
 
 namespace data {
 namespace {
@@ -40,8 +39,6 @@ void WarBaseManager::LoadDatas(std::span<const uint8_t> bytes, const std::string
     }
     mWarBaseDataDict_ = std::move(dict);
     commanderTypeList_ = std::move(list);
-    platform::Log(platform::LogCategory::Load, "Loaded - Commanders Data ({} kinds)",
-                  commanderTypeList_.size);
 }
 
 const WarBaseData* WarBaseManager::GetWarBaseDataByType(TroopType warbaseType) const {

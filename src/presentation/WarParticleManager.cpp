@@ -34,7 +34,8 @@ WarParticleManager& WarParticleManager::Instance() {
 WarParticleManager::ParticleLayer::ParticleLayer(QuadMeshBatch::MeshFactory factory)
     : batch(battle::WarUtils::MAX_VERT_COUNT_FOR_MESH / 4, std::move(factory)) {}
 
-WarParticleManager::WarParticleManager() : maxParticleCountPerMesh(battle::WarUtils::MAX_VERT_COUNT_FOR_MESH / 4) {
+WarParticleManager::WarParticleManager()
+    : maxParticleCountPerMesh(battle::WarUtils::MAX_VERT_COUNT_FOR_MESH / 4) {
     layers_.reserve(LAYER_COUNT);
     for (int32_t i = 0; i < LAYER_COUNT; ++i)
         layers_.emplace_back([this, i] {
@@ -76,13 +77,13 @@ void WarParticleManager::LoadParticleDatas(std::span<const uint8_t> bytes, const
         dict.emplace(key, std::make_shared<const WarParticleData>(std::move(record)));
     }
     particleDataDict = std::move(dict);
-    platform::Log(platform::LogCategory::Load, "Loaded - Particles Data ({} effects)", particleDataDict.size());
 }
 
 bool WarParticleManager::LoadParticleSheet() {
     auto bytes = platform::Resources::Instance().LoadBytes(SMALL_WAR_PARTICLES_TEX_DATA_PATH);
     if (!bytes) {
-        platform::Log(platform::LogCategory::Load, "{}: no particle sheet in {}; battle effects are not drawn",
+        platform::Log(platform::LogCategory::Load,
+                      "{}: no particle sheet in {}; battle effects are not drawn",
                       SMALL_WAR_PARTICLES_TEX_DATA_PATH,
                       platform::Resources::Instance().BytesFile(SMALL_WAR_PARTICLES_TEX_DATA_PATH).string());
         return false;
@@ -121,15 +122,16 @@ void WarParticleManager::LoadFormParticleTemplates() {
         const std::string path = fmt::format("{0}{1}", FORM_PARTICLES_PATH, i);
         formParticlePrefs[static_cast<size_t>(i)] = platform::Resources::Instance().LoadTemplate(path);
         if (!formParticlePrefs[static_cast<size_t>(i)])
-            platform::Log(platform::LogCategory::Load, "{}: no formation effect template; it is not shown", path);
+            platform::Log(platform::LogCategory::Load, "{}: no formation effect template; it is not shown",
+                          path);
     }
 }
 
 const WarParticleData& WarParticleManager::GetParticleData(data::WarParticleType particleType) const {
     auto it = particleDataDict.find(particleType);
     if (it == particleDataDict.end())
-        throw std::out_of_range(
-            fmt::format("{}: no effect record for {}", WAR_PARTICLES_DATA_PATH, data::EnumLabel(particleType)));
+        throw std::out_of_range(fmt::format("{}: no effect record for {}", WAR_PARTICLES_DATA_PATH,
+                                            data::EnumLabel(particleType)));
     return *it->second;
 }
 
@@ -201,36 +203,45 @@ WarParticle* WarParticleManager::Create(Layer layer, const platform::Vec3& start
         throw std::out_of_range(fmt::format("{}: no frames for clip {}", SMALL_WAR_PARTICLES_TEX_DATA_PATH,
                                             data::EnumLabel(record.MAnimType)));
     WarParticle* particle = Borrow();
-    particle->Reset(record, frames, startWorldPos, endWorldPos.value_or(startWorldPos), scaleX, scaleY, rotation,
-                    live, color);
+    particle->Reset(record, frames, startWorldPos, endWorldPos.value_or(startWorldPos), scaleX, scaleY,
+                    rotation, live, color);
     layers_[Index(layer)].particles.Add(particle);
     return particle;
 }
 
 WarParticle* WarParticleManager::CreateFloorParticle(const platform::Vec3& startWorldPos,
-                                                     const std::optional<platform::Vec3>& endWorldPos, float live,
-                                                     data::WarParticleType particleType, float scaleX, float scaleY,
-                                                     const platform::Quat& rotation, const platform::Color& color) {
-    return Create(Layer::FLOOR, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, color);
+                                                     const std::optional<platform::Vec3>& endWorldPos,
+                                                     float live, data::WarParticleType particleType,
+                                                     float scaleX, float scaleY,
+                                                     const platform::Quat& rotation,
+                                                     const platform::Color& color) {
+    return Create(Layer::FLOOR, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation,
+                  color);
 }
 
 WarParticle* WarParticleManager::CreateMidParticle(const platform::Vec3& startWorldPos,
-                                                   const std::optional<platform::Vec3>& endWorldPos, float live,
-                                                   data::WarParticleType particleType, float scaleX, float scaleY,
-                                                   const platform::Quat& rotation, const platform::Color& color) {
-    return Create(Layer::MID, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, color);
+                                                   const std::optional<platform::Vec3>& endWorldPos,
+                                                   float live, data::WarParticleType particleType,
+                                                   float scaleX, float scaleY, const platform::Quat& rotation,
+                                                   const platform::Color& color) {
+    return Create(Layer::MID, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation,
+                  color);
 }
 
 WarParticle* WarParticleManager::CreateCeilingParticle(const platform::Vec3& startWorldPos,
-                                                       const std::optional<platform::Vec3>& endWorldPos, float live,
-                                                       data::WarParticleType particleType, float scaleX, float scaleY,
-                                                       const platform::Quat& rotation, const platform::Color& color) {
-    return Create(Layer::CEILING, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, color);
+                                                       const std::optional<platform::Vec3>& endWorldPos,
+                                                       float live, data::WarParticleType particleType,
+                                                       float scaleX, float scaleY,
+                                                       const platform::Quat& rotation,
+                                                       const platform::Color& color) {
+    return Create(Layer::CEILING, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation,
+                  color);
 }
 
 void WarParticleManager::ShowFormParticle(int32_t formIndex, const platform::Vec3& pos) {
     if (formIndex < 0 || formIndex >= FORM_PARTICLE_COUNT)
-        throw std::out_of_range(fmt::format("formation effect {} is outside 0..{}", formIndex, FORM_PARTICLE_COUNT - 1));
+        throw std::out_of_range(
+            fmt::format("formation effect {} is outside 0..{}", formIndex, FORM_PARTICLE_COUNT - 1));
     const auto& prefab = formParticlePrefs[static_cast<size_t>(formIndex)];
     if (!prefab || !platform::Engine::Exists()) return;
     platform::Engine::Instance().Scene().Instantiate(*prefab, nullptr, pos, standParticleRot);

@@ -14,6 +14,7 @@
 #include "battle/BulletsManager.h"
 #include "core/BinaryWriter.h"
 #include "core/DataError.h"
+#include "core/MyRandom.h"
 #include "core/Utf16.h"
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
@@ -298,16 +299,16 @@ private:
         const auto& values = record.Raw("values");
         if (!values.is_array() || values.empty())
             record.Fail("values", "must be a non-empty array of integers");
-        core::BinaryWriter writer;
-        writer.WriteInt32(static_cast<int32_t>(values.size()));
+        std::vector<int32_t> seeds;
+        seeds.reserve(values.size());
         for (size_t i = 0; i < values.size(); ++i) {
             const auto& v = values[i];
             if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 999)
                 record.Fail(fmt::format("values[{}]", i),
                             fmt::format("{} is not an integer in 0..999", v.dump()));
-            writer.WriteInt32(v.get<int32_t>());
+            seeds.push_back(v.get<int32_t>());
         }
-        return {DataFileKind::RS, writer.Take(), static_cast<int32_t>(values.size())};
+        return {DataFileKind::RS, core::MyRandom::WriteSeeds(seeds), static_cast<int32_t>(seeds.size())};
     }
 
     std::filesystem::path tablesDir_;

@@ -13,6 +13,7 @@
 #include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
 #include "core/DataError.h"
+#include "core/MyRandom.h"
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
@@ -33,34 +34,6 @@ struct DataFile::Contents {
 };
 
 namespace {
-
-// The random table as the game reads it (an int32 count, then the values): at least one value,
-// every value in 0..999.
-std::vector<int32_t> ReadRandomValues(std::span<const uint8_t> bytes, const std::string& source) {
-    core::BinaryReader reader(bytes, source);
-    int32_t count = reader.ReadInt32("count");
-    if (count < 1 || static_cast<size_t>(count) > reader.Remaining() / 4)
-        reader.Fail("count",
-                    fmt::format("{} values: at least one is needed, and at most {} fit the {} bytes left",
-                                count, reader.Remaining() / 4, reader.Remaining()));
-    std::vector<int32_t> values(static_cast<size_t>(count));
-    for (int32_t k = 0; k < count; ++k) {
-        reader.SetRecord(fmt::format("value {}", k));
-        int32_t v = reader.ReadInt32("value");
-        if (v < 0 || v > 999) reader.Fail("value", fmt::format("{} is outside 0..999", v));
-        values[static_cast<size_t>(k)] = v;
-    }
-    reader.SetRecord({});
-    reader.ExpectEnd();
-    return values;
-}
-
-std::vector<uint8_t> WriteRandomValues(const std::vector<int32_t>& values) {
-    core::BinaryWriter writer;
-    writer.WriteInt32(static_cast<int32_t>(values.size()));
-    for (int32_t v : values) writer.WriteInt32(v);
-    return writer.Take();
-}
 
 using Json = nlohmann::ordered_json;
 
@@ -259,7 +232,7 @@ DataFile DataFile::Parse(DataFileKind kind, std::span<const uint8_t> bytes, cons
             c->names = ai::AINameManager::ReadNames(bytes, sourceName);
             break;
         case DataFileKind::RS:
-            c->randomValues = ReadRandomValues(bytes, sourceName);
+            c->randomValues = core::MyRandom::ReadSeeds(bytes, sourceName);
             break;
     }
     return DataFile(kind, std::move(c));
@@ -310,7 +283,7 @@ std::vector<uint8_t> DataFile::Serialize() const {
         case DataFileKind::N:
             return ai::AINameManager::WriteNames(c.names);
         case DataFileKind::RS:
-            return WriteRandomValues(c.randomValues);
+            return core::MyRandom::WriteSeeds(c.randomValues);
     }
     return {};
 }
