@@ -44,9 +44,32 @@ function(game_tests sub)
         add_dependencies(${target} game_data)
       endif()
       gtest_discover_tests(${target}
+        TEST_PREFIX "${flat}."
         PROPERTIES LABELS ${label}
                    ENVIRONMENT "GAME_RESOURCES=${GAME_RESOURCES_DIR};GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         DISCOVERY_TIMEOUT 60)
     endif()
   endforeach()
+endfunction()
+
+# Copies authored or packaged files into the resource tree under `dest` (relative to
+# Resources/), refreshed whenever a source changes. A missing source stops the configure step
+# with the package that provides it, if one is named.
+function(game_copy_resources target dest)
+  cmake_parse_arguments(ARG "" "PACKAGES" "FILES" ${ARGN})
+  set(outputs)
+  foreach(source ${ARG_FILES})
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "${source} is missing (apt-get install ${ARG_PACKAGES})")
+    endif()
+    get_filename_component(name ${source} NAME)
+    set(output ${GAME_RESOURCES_DIR}/${dest}/${name})
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${output}
+      DEPENDS ${source}
+      VERBATIM)
+    list(APPEND outputs ${output})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
 endfunction()

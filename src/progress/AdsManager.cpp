@@ -22,10 +22,8 @@ void AdsManager::Init() {
     std::optional<platform::AdvertConfig> config = platform::AdvertConfig::LoadDefault();
     if (!config) {
         service_.AddListener(this);
-        platform::WriteLogLine(platform::LogCategory::Ui,
-                               "No advert settings (" +
-                                   std::string(platform::AdvertConfig::DEFAULT_RESOURCE_PATH) +
-                                   "): adverts are unavailable");
+        platform::Log(platform::LogCategory::Ui, "No advert settings ({}): adverts are unavailable",
+                      platform::AdvertConfig::DEFAULT_RESOURCE_PATH);
         return;
     }
     Init(*config);
