@@ -1,0 +1,194 @@
+#pragma once
+// A real battle for the side and group AI tests: the built troop, commander, formation, bullet,
+// shape-mark and random tables, a grid, command items for two armies and the tick engine, whose
+// AI step runs the war's two side-AI slots. The decision stream is seeded per test.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/FormationAIDataManager.h"
+#include "ai/GlobalAI.h"
+#include "ai/GroupAI.h"
+#include "ai/WarGlobalAIs.h"
+#include "battle/BulletsManager.h"
+#include "battle/Formation.h"
+#include "battle/FormationManager.h"
+#include "battle/PlayerItemManager.h"
+#include "battle/PlayerManager.h"
+#include "battle/TickManager.h"
+#include "battle/TickParticipants.h"
+#include "battle/WarBase.h"
+#include "battle/WarScene.h"
+#include "core/MyCoroutineManager.h"
+#include "core/MyRandom.h"
+#include "data/FormationManager.h"
+#include "data/TroopsManager.h"
+#include "data/WarBaseManager.h"
+#include "platform/EngineRandom.h"
+#include "support/RecordingWarCameraCtrl.h"
+
+namespace aitest {
+
+using battle::Formation;
+using battle::WarPos;
+using battle::WarRect;
+using core::FSMEvent;
+using core::FSMState;
+using data::TroopType;
+
+using Entries = std::vector<std::pair<std::string, int32_t>>;
+
+// The war's managers as the tick engine drives them, with the two side-AI slots in step 3.
+class AIParticipants final : public battle::TickParticipants {
+public:
+    AIParticipants(battle::PlayerItemManager& items, ai::WarGlobalAIs& ais) : items(items), ais(ais) {}
+    void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
+        battle::BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
+    }
+    battle::NotificationList GetItemNotificationsByTick() override { return items.GetItemNotificationsByTick(); }
+    void ProcessItems(const battle::NotificationList* list) override { items.ProcessItems(list); }
+    void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
+    void UpdateGlobalAI(int32_t tick) override {
+        const int32_t before = core::MyRandom::Index();
+        ais.UpdateGlobalAI(tick);
+        // The AI may never take a value of the battle sequence.
+        if (core::MyRandom::Index() != before) ++battleDrawsByAI;
+    }
+    void UpdateAllFormations_PerTick(int32_t tick, bool camp) override {
+        battle::FormationManager::Instance().UpdateAllFormations_PerTick(tick, camp);
+    }
+    void UpdateWarProgress(int32_t) override {}
+    void UpdateWarInfos() override {}
+    void JudgeWar(int32_t) override {}
+    float GetFps() const override { return 30.0f; }
+
+    int32_t battleDrawsByAI = 0;
+
+private:
+    battle::PlayerItemManager& items;
+    ai::WarGlobalAIs& ais;
+};
+
+class AIBattleTest : public ::testing::Test {
+protected:
+    static constexpr uint64_t DECISION_SEED = 4242;
+
+    void SetUp() override {
+        data::TroopsManager::Instance().LoadDatas();
+        data::WarBaseManager::Instance().LoadDatas();
+        data::FormationManager::Instance().LoadDatas();
+        battle::BulletsManager::Instance().LoadDatas();
+        ai::FormationAIDataManager::Instance().LoadData();
+        core::MyRandom::LoadSeeds();
+        platform::EngineRandom::SeedAll(DECISION_SEED);
+        OpenBattle();
+    }
+    void TearDown() override { CloseBattle(); }
+
+    void OpenBattle() {
+        core::MyRandom::ResetIndex(0);
+        core::MyCoroutineManager::Reset();
+        scene.InitScenePosInfos();
+        scene.SetActive();
+        scene.ResetWarCamera(&camera);
+        scene.SetFormItemDirectory(&items);
+        battle::FormationManager::Instance().Reset();
+        ticks.Clear();
+        ticks.Reset();
+        ticks.ApplyWarDatas(participants);
+        battle::BulletsManager::Instance().Reset();
+        battle::BulletsManager::Instance().ApplyWarDatas(ticks, &scene);
+        participants.battleDrawsByAI = 0;
+    }
+    void CloseBattle() {
+        ais.ReleaseGlobalAIs();
+        items.Clear();
+        battle::FormationManager::Instance().Clear();
+        battle::BulletsManager::Instance().Clear();
+        ticks.Clear();
+        scene.Clear();
+        scene.Unactive();
+        core::MyCoroutineManager::Reset();
+    }
+    // A second battle in the same test, from the same start of the battle table.
+    void ReopenBattle() {
+        CloseBattle();
+        players = std::make_unique<battle::PlayerManager>();
+        OpenBattle();
+    }
+
+    // Both armies get command items; tick 1 deploys them.
+    void Start(const std::vector<TroopType>& mine, const std::vector<TroopType>& theirs) {
+        me = players->CreateNewPlayer(battle::PlayerManager::MyId, true, true);
+        opponent = players->CreateNewPlayer(1, false, false);
+        for (TroopType type : mine) me->FDataList.Add(data::FormationWarData(type, me->FDataList.size, 0, 0));
+        for (TroopType type : theirs)
+            opponent->FDataList.Add(data::FormationWarData(type, opponent->FDataList.size, 0, 0));
+        items.Reset();
+        items.ApplyWarDatas(*players, battle::FormationManager::Instance(), &scene, nullptr, ticks);
+        RunTick();
+    }
+    // Swordsmen, longbowmen and crossbowmen on each side: items 0..2 and 100..102.
+    void StartThreeOnThree() {
+        const std::vector<TroopType> army{TroopType::CMD_SWORDSMAN_1, TroopType::CMD_ARCHER_1,
+                                          TroopType::CMD_DWARF_1};
+        Start(army, army);
+    }
+
+    // The next tick to its end; `framesHook` runs before every routine advance (a frame).
+    template <typename Hook>
+    void RunTick(Hook&& framesHook) {
+        ticks.TryToProcessTick_OnWarUpdating(ticks.CurTick() + 1);
+        for (int advance = 0; advance < 10 && ticks.IsCurTickProcessing(); ++advance) {
+            framesHook();
+            core::MyCoroutineManager::Update(0.02f);
+        }
+        ASSERT_FALSE(ticks.IsCurTickProcessing());
+    }
+    void RunTick() {
+        RunTick([] {});
+    }
+
+    battle::PlayerItem_Formation* Item(int32_t itemId) { return items.GetPlayerItem(itemId); }
+    Formation* Form(int32_t itemId) { return Item(itemId)->Form(); }
+
+    // A side AI for the given side, outside the slots, on the war's managers.
+    std::unique_ptr<ai::GlobalAI> MakeSide(bool isPlayer) {
+        return std::make_unique<ai::GlobalAI>(isPlayer, items, battle::FormationManager::Instance(), ticks);
+    }
+
+    // The aggregates the AI reads, set by hand: the origin (through the commander's cell, which
+    // must stay on the grid) and the claimed rectangle. The troops stay where they are, so a
+    // test that places formations runs no tick afterwards.
+    void Place(Formation* formation, WarPos origin, WarRect rect) {
+        battle::WarBase* wb = formation->WB();
+        const WarPos cell = origin + formation->curWBLocalPos;
+        scene.MoveAttackableItemStep(wb, wb->CurPos.Row, wb->CurPos.Col, cell.Row, cell.Col);
+        wb->CurPos = wb->stepPos = cell;
+        formation->CurActiveFPosRect = rect;
+    }
+    static WarRect Cell(int32_t row, int32_t col) { return WarRect(row, col, row, col); }
+
+    std::vector<Entries> Queue() const {
+        std::vector<Entries> out;
+        for (const battle::Notification& n : items.PendingNotifications()) out.push_back(n.Entries());
+        return out;
+    }
+    void ClearQueue() { items.GetItemNotificationsByTick(); }
+
+    testsupport::RecordingWarCameraCtrl camera;
+    battle::WarScene scene;
+    battle::TickManager& ticks = battle::TickManager::Instance();
+    battle::PlayerItemManager items;
+    ai::WarGlobalAIs ais{items, battle::FormationManager::Instance(), ticks};
+    AIParticipants participants{items, ais};
+    std::unique_ptr<battle::PlayerManager> players = std::make_unique<battle::PlayerManager>();
+    battle::PlayerInfos* me = nullptr;
+    battle::PlayerInfos* opponent = nullptr;
+};
+
+}  // namespace aitest
