@@ -1,6 +1,11 @@
 # One static library per subsystem folder, made of every .cpp in it.
 # A folder without sources yet is a header-only (INTERFACE) module.
 set(GAME_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+# GCC 12's flow analysis gives false maybe-uninitialized reports under the sanitizers (std::variant,
+# std::regex); they stay warnings there, and errors in the normal build.
+if(GAME_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND GAME_WARNINGS -Wno-error=maybe-uninitialized)
+endif()
 
 function(game_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE_DIRS" ${ARGN})
