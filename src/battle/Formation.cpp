@@ -22,10 +22,13 @@ namespace battle {
 
 namespace {
 
-WarRect CellRect(WarPos pos) { return {pos.Row, pos.Col, pos.Row, pos.Col}; }
+WarRect CellRect(WarPos pos) {
+    return {pos.Row, pos.Col, pos.Row, pos.Col};
+}
 
 const data::TroopData& TroopKindOf(const data::FormationData& formationData) {
-    const data::TroopData* troopData = data::TroopsManager::Instance().GetTroopDataByType(formationData.UnitType);
+    const data::TroopData* troopData =
+        data::TroopsManager::Instance().GetTroopDataByType(formationData.UnitType);
     if (!troopData)
         throw std::out_of_range("formation of " + std::string(data::EnumName(formationData.WBType)) +
                                 ": no troop data for " + std::string(data::EnumName(formationData.UnitType)));
@@ -33,7 +36,8 @@ const data::TroopData& TroopKindOf(const data::FormationData& formationData) {
 }
 
 const data::WarBaseData& CommanderKindOf(const data::FormationData& formationData) {
-    const data::WarBaseData* warBaseData = data::WarBaseManager::Instance().GetWarBaseDataByType(formationData.WBType);
+    const data::WarBaseData* warBaseData =
+        data::WarBaseManager::Instance().GetWarBaseDataByType(formationData.WBType);
     if (!warBaseData)
         throw std::out_of_range("formation of " + std::string(data::EnumName(formationData.WBType)) +
                                 ": no commander data");
@@ -98,9 +102,13 @@ Formation::Formation(std::shared_ptr<const data::FormationData> formationData, W
 
 Formation::~Formation() = default;
 
-WarPos Formation::CurPos() const { return warBase->CurPos - curWBLocalPos; }
+WarPos Formation::CurPos() const {
+    return warBase->CurPos - curWBLocalPos;
+}
 
-bool Formation::IsPurpusing() const { return expectedTargetEnemy && !expectedTargetEnemy->IsEnd(); }
+bool Formation::IsPurpusing() const {
+    return expectedTargetEnemy && !expectedTargetEnemy->IsEnd();
+}
 
 void Formation::ToggleHighlight(bool controlled) {
     if (isEnd) return;
@@ -138,7 +146,8 @@ void Formation::UpdateSubAndWBOnTick(int32_t tick) {
     float troopShare = data->TotalUnitStrength > 0
                            ? static_cast<float>(CurUnitStrength) / static_cast<float>(data->TotalUnitStrength)
                            : 0.0f;
-    CurFPWeight = fpWeightFactor * (CurFPWeight + troopShare * (WarUtils::TOTAL_FP_WEIGHT_FOR_FORMATION - data->WBFPWeight));
+    CurFPWeight = fpWeightFactor *
+                  (CurFPWeight + troopShare * (WarUtils::TOTAL_FP_WEIGHT_FOR_FORMATION - data->WBFPWeight));
     LocalAFPRCenterOffset = ActiveFPosLocalRect.GetCenter();
     WarPos origin = CurPos();
     if (IsPurpusing()) {
@@ -266,8 +275,9 @@ WarPos Formation::GetFinalTargetPos() const {
     // Broken, overwhelming, or facing a broken enemy: close in to the bare range from the origin.
     bool closeIn = broken || CurUnitStrength >= 2 * enemy.CurUnitStrength ||
                    enemy.CurUnitStrength < enemy.subFormations.size;
-    WarRect rangeRect = closeIn ? WarRect(origin.Row - range, origin.Col - range, origin.Row + range, origin.Col + range)
-                                : WarRect(CurActiveFPosRect).Expand(range, range);
+    WarRect rangeRect =
+        closeIn ? WarRect(origin.Row - range, origin.Col - range, origin.Row + range, origin.Col + range)
+                : WarRect(CurActiveFPosRect).Expand(range, range);
     WarPos nearest = WarRect::GetNearestPosOnEdgeCenter(rangeRect, enemyPos);
     return curWarScene->AdjustPosToSceneMapPos(origin + enemyPos - nearest);
 }
@@ -275,10 +285,11 @@ WarPos Formation::GetFinalTargetPos() const {
 int32_t Formation::CalStepCost(WarPos candidate, WarPos finalTarget) const {
     WarPos origin = CurPos();
     WarRect moved = WarRect::TranslateRect(CurActiveFPosRect, candidate - origin);
-    int32_t cost = 3 * curWarScene->CalSceneDistance(candidate, finalTarget) + std::abs(candidate.Row - finalTarget.Row) +
-                   std::abs(candidate.Col - finalTarget.Col);
+    int32_t cost = 3 * curWarScene->CalSceneDistance(candidate, finalTarget) +
+                   std::abs(candidate.Row - finalTarget.Row) + std::abs(candidate.Col - finalTarget.Col);
     for (Formation* other : formationManager->GetFriendFormationList(IsPlayer())) {
-        if (other == this || other->IsEnd() || other->curFormationIndex == WarUtils::LOOSE_SQUARE_FORMATION_INDEX)
+        if (other == this || other->IsEnd() ||
+            other->curFormationIndex == WarUtils::LOOSE_SQUARE_FORMATION_INDEX)
             continue;
         cost += WarRect::CalIntersectSizeBetweenTowRect(moved, other->CurActiveFPosRect) -
                 WarRect::CalIntersectSizeBetweenTowRect(CurActiveFPosRect, other->CurActiveFPosRect);
@@ -291,8 +302,9 @@ int32_t Formation::CalStepCost(WarPos candidate, WarPos finalTarget) const {
     int32_t enemyCost = 0;
     for (Formation* enemy : formationManager->GetEnemyFormationList(IsPlayer())) {
         if (enemy->IsEnd() || enemy == expectedTargetEnemy) continue;
-        int32_t overlap = WarRect::CalIntersectSizeBetweenTowRect(moved, enemy->CurActiveFPosRect) -
-                          WarRect::CalIntersectSizeBetweenTowRect(CurActiveFPosRect, enemy->CurActiveFPosRect);
+        int32_t overlap =
+            WarRect::CalIntersectSizeBetweenTowRect(moved, enemy->CurActiveFPosRect) -
+            WarRect::CalIntersectSizeBetweenTowRect(CurActiveFPosRect, enemy->CurActiveFPosRect);
         if (overlap > 0 && enemy->curFormationIndex == WarUtils::LOOSE_SQUARE_FORMATION_INDEX) overlap /= 2;
         enemyCost += overlap;
     }

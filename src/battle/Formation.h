@@ -40,7 +40,8 @@ public:
     // shuffle and position draws, then per troop its scan shuffle and position draws, in slot
     // order). Needs the current battlefield and the troop and commander tables.
     Formation(std::shared_ptr<const data::FormationData> data, WarPos startPos, int32_t curFormationIndex,
-              int32_t curOrientation, int32_t forLevelIndex, int32_t troopLevelIndex, const PlayerInfos& playerInfos);
+              int32_t curOrientation, int32_t forLevelIndex, int32_t troopLevelIndex,
+              const PlayerInfos& playerInfos);
     ~Formation();
     Formation(const Formation&) = delete;
     Formation& operator=(const Formation&) = delete;

@@ -35,8 +35,10 @@ const core::MFList<Formation*>& FormationManager::SideList(bool camp) const {
 
 Formation* FormationManager::CreateFormation(const data::FormationWarData& formationWarData, WarPos startPos,
                                              int32_t startOrientation, const PlayerInfos& playerInfos) {
-    if (!formationWarData.BaseData) throw std::invalid_argument("CreateFormation: the army entry names no formation");
-    const auto& formationData = data::FormationManager::Instance().GetFormationDataByType(formationWarData.BaseData->WBType);
+    if (!formationWarData.BaseData)
+        throw std::invalid_argument("CreateFormation: the army entry names no formation");
+    const auto& formationData =
+        data::FormationManager::Instance().GetFormationDataByType(formationWarData.BaseData->WBType);
     auto& side = SideList(playerInfos.IsPlayer);
     auto formation = std::make_unique<Formation>(formationData, startPos, formationWarData.InitFormIndex,
                                                  startOrientation, formationWarData.ForLevelIndex,
@@ -65,9 +67,13 @@ void FormationManager::UpdateAllFormations_PerFrame() {
     for (Formation* formation : formationsList) formation->Update_PerFrame();
 }
 
-core::MFList<Formation*>& FormationManager::GetFriendFormationList(bool myCamp) { return SideList(myCamp); }
+core::MFList<Formation*>& FormationManager::GetFriendFormationList(bool myCamp) {
+    return SideList(myCamp);
+}
 
-core::MFList<Formation*>& FormationManager::GetEnemyFormationList(bool myCamp) { return SideList(!myCamp); }
+core::MFList<Formation*>& FormationManager::GetEnemyFormationList(bool myCamp) {
+    return SideList(!myCamp);
+}
 
 int32_t FormationManager::PlayerActivedFormationCount() const {
     auto found = campRefsFormationsDict.find(true);

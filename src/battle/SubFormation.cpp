@@ -48,7 +48,8 @@ Formation::SubFormation::SubFormation(Formation& formation, const data::SubForma
 Formation::SubFormation::~SubFormation() = default;
 
 void Formation::SubFormation::RefreshFPosList() {
-    curFPosList = &Data->FPosInfos.at(static_cast<size_t>(BossFormation->curFormationIndex))[BossFormation->curOrientation];
+    curFPosList = &Data->FPosInfos.at(
+        static_cast<size_t>(BossFormation->curFormationIndex))[BossFormation->curOrientation];
 }
 
 WarPos Formation::SubFormation::GetTroopMoveTargetPos(int32_t fPosIndex) const {
@@ -68,7 +69,8 @@ void Formation::SubFormation::AssignTroops(Troop* const* troops, int32_t count) 
         troop->UpdateBindingSubAndFPosIndex(this, j);
         WarPos slot = (*curFPosList)[j];
         if (j == 0) {
-            RealStrengthRect = WarRect(troop->CurPos.Row, troop->CurPos.Col, troop->CurPos.Row, troop->CurPos.Col);
+            RealStrengthRect =
+                WarRect(troop->CurPos.Row, troop->CurPos.Col, troop->CurPos.Row, troop->CurPos.Col);
             ActiveFPosLocalRect = WarRect(slot.Row, slot.Col, slot.Row, slot.Col);
         } else {
             RealStrengthRect.Expand(troop->CurPos);
@@ -89,7 +91,8 @@ void Formation::SubFormation::UpdateTroopsOnTick(int32_t tick) {
         troop->Update_OnTick(tick);
         WarPos slot = (*curFPosList)[static_cast<int32_t>(i)];
         if (first) {
-            RealStrengthRect = WarRect(troop->CurPos.Row, troop->CurPos.Col, troop->CurPos.Row, troop->CurPos.Col);
+            RealStrengthRect =
+                WarRect(troop->CurPos.Row, troop->CurPos.Col, troop->CurPos.Row, troop->CurPos.Col);
             ActiveFPosLocalRect = WarRect(slot.Row, slot.Col, slot.Row, slot.Col);
             first = false;
         } else {
@@ -121,7 +124,8 @@ void Formation::SubFormation::SearchTargetEnemyCandidates() {
         Formation* previous = checkingEnemyFormation;
         checkingEnemySubIndex = 0;
         checkingEnemyFormation = nullptr;
-        const auto& enemies = BossFormation->formationManager->GetEnemyFormationList(BossFormation->IsPlayer());
+        const auto& enemies =
+            BossFormation->formationManager->GetEnemyFormationList(BossFormation->IsPlayer());
         int32_t count = enemies.size;
         for (int32_t attempt = 0; attempt < count; ++attempt) {
             Formation* candidate = enemies[core::MyRandom::Range(0, count - 1)];
@@ -162,8 +166,8 @@ void Formation::SubFormation::ReviewTargetEnemyCandidates() {
     }
 }
 
-void Formation::SubFormation::TryToGetBestATKTargetForUnit(IAttackableItem*& curFocusAttackableItem, WarPos curPos,
-                                                          int32_t curFocusDist) {
+void Formation::SubFormation::TryToGetBestATKTargetForUnit(IAttackableItem*& curFocusAttackableItem,
+                                                           WarPos curPos, int32_t curFocusDist) {
     if (targetEnemyCandidates.size == 0) return;
     for (int32_t looked = 0;
          looked < WarUtils::MAX_CHECK_ATK_ITEMS_COUNT_PER_TIME && targetEnemyCandidates.size > 0; ++looked) {

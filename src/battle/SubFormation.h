@@ -24,7 +24,8 @@ public:
     static constexpr int32_t MAX_CHECK_CANDIDATE_COUNT_PER_TIME = 50;
 
     // Deploys one troop per slot of the formation's current shape around `startPos`.
-    SubFormation(Formation& formation, const data::SubFormationData& data, int32_t troopLevelIndex, WarPos startPos);
+    SubFormation(Formation& formation, const data::SubFormationData& data, int32_t troopLevelIndex,
+                 WarPos startPos);
     ~SubFormation();
     SubFormation(const SubFormation&) = delete;
     SubFormation& operator=(const SubFormation&) = delete;
@@ -33,7 +34,8 @@ public:
     WarPos GetTroopMoveTargetPos(int32_t fPosIndex) const;
     // Offers the troop at `curPos` a candidate nearer than `curFocusDist` (or as near, when it
     // has no focus) in place of `curFocusAttackableItem`; at most 8 looks.
-    void TryToGetBestATKTargetForUnit(IAttackableItem*& curFocusAttackableItem, WarPos curPos, int32_t curFocusDist);
+    void TryToGetBestATKTargetForUnit(IAttackableItem*& curFocusAttackableItem, WarPos curPos,
+                                      int32_t curFocusDist);
     void OnTroopDead(int32_t fPosIndex);
     void UpdateTroopsOnTick(int32_t tick);
     void SearchTargetEnemyCandidates();

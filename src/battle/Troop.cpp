@@ -60,7 +60,9 @@ WarPos Troop::CurMoveTargetPos() const {
     return curWarScene->AdjustPosToSceneMapPos(bindingSubFormation->GetTroopMoveTargetPos(bindingFPosIndex));
 }
 
-float Troop::UnitWorldPosZ() const { return WarUtils::TROOP_WORLD_POS_Z; }
+float Troop::UnitWorldPosZ() const {
+    return WarUtils::TROOP_WORLD_POS_Z;
+}
 
 platform::Quat Troop::RunFacing(WarPos targetPos, const platform::Vec3& /*targetWorldPos*/) const {
     WarPos step = targetPos - CurPos;
@@ -79,8 +81,9 @@ void Troop::OnAttackShown(const platform::Vec3& /*targetWorldPos*/) {
     auto& particles = BattleHooks::Particles();
     particles.CreateCeilingParticle({x, y, WarUtils::NORMAL_ATK_EFFECT_PARTICLES_POS_Z}, std::nullopt,
                                     WarUtils::UNIT_ATK_EFFECT_DEFAULT_LIVE, atkParticleType,
-                                    WarUtils::UNIT_ATK_EFFECT_DEFAULT_SCALE_X, WarUtils::UNIT_ATK_EFFECT_DEFAULT_SCALE_Y,
-                                    particles.StandParticleRot(), BattleHooks::Colors().GetRandomColor_UnitRandom());
+                                    WarUtils::UNIT_ATK_EFFECT_DEFAULT_SCALE_X,
+                                    WarUtils::UNIT_ATK_EFFECT_DEFAULT_SCALE_Y, particles.StandParticleRot(),
+                                    BattleHooks::Colors().GetRandomColor_UnitRandom());
 }
 
 void Troop::FleeOrBeKilled() {
@@ -93,7 +96,9 @@ void Troop::FleeOrBeKilled() {
     curFocusAttackableItem = nullptr;
     if (bindingSubFormation) bindingSubFormation->OnTroopDead(bindingFPosIndex);
     stepPos = CurPos;
-    curWarScene->RemoveAttackableItemFromScenePos(this, CurPos.Row, CurPos.Col);
+    // A battlefield whose cells were already cleared has nothing left to remove the unit from.
+    if (curWarScene->HasScenePosInfos())
+        curWarScene->RemoveAttackableItemFromScenePos(this, CurPos.Row, CurPos.Col);
     bindingSubFormation = nullptr;
     if (unitTexAnimCtrl) unitTexAnimCtrl->Release();
     unitTexAnimCtrl = nullptr;
@@ -104,9 +109,9 @@ void Troop::FleeOrBeKilled() {
 void Troop::ShowKilledEffect() {
     platform::Vec3 drawnPos = DrawnPos();
     platform::Quat rot = unitTexAnimCtrl ? unitTexAnimCtrl->Rot() : platform::Quat(1.0f, 0.0f, 0.0f, 0.0f);
-    BattleHooks::Particles().CreateFloorParticle({drawnPos.x, drawnPos.y, WarUtils::TROOPS_DEAD_PARTICLES_POS_Z},
-                                                 std::nullopt, DEAD_EFFECT_DURATION, data::WarParticleType::TROOP_DEAD,
-                                                 DEAD_EFFECT_SCALE, DEAD_EFFECT_SCALE, rot, WHITE);
+    BattleHooks::Particles().CreateFloorParticle(
+        {drawnPos.x, drawnPos.y, WarUtils::TROOPS_DEAD_PARTICLES_POS_Z}, std::nullopt, DEAD_EFFECT_DURATION,
+        data::WarParticleType::TROOP_DEAD, DEAD_EFFECT_SCALE, DEAD_EFFECT_SCALE, rot, WHITE);
 }
 
 void Troop::ShowFleeEffect() {
@@ -114,11 +119,13 @@ void Troop::ShowFleeEffect() {
     int32_t way = core::MyRandom::GetValue();
     WarPos dir = WarUtils::EIGHT_ORIENTATION_REFS_DIRS[static_cast<size_t>(way % 8)];
     WarPos end = CurPos + dir * grids;
-    platform::Vec3 endWorldPos = curWarScene->ConvertScenePosToWorldPos(end.Row, end.Col, WarUtils::TROOP_FLEE_POS_Z);
+    platform::Vec3 endWorldPos =
+        curWarScene->ConvertScenePosToWorldPos(end.Row, end.Col, WarUtils::TROOP_FLEE_POS_Z);
     platform::Vec3 drawnPos = DrawnPos();
     float live = static_cast<float>(grids * FLEE_EFFECT_TICKS_PER_GRIDS) * TickManager::DEFAULT_TICK_INTERVAL;
-    BattleHooks::Particles().CreateMidParticle({drawnPos.x, drawnPos.y, WarUtils::TROOP_FLEE_POS_Z}, endWorldPos, live,
-                                               data::WarParticleType::TROOP_FLEE, FLEE_EFFECT_SCALE, FLEE_EFFECT_SCALE,
+    BattleHooks::Particles().CreateMidParticle({drawnPos.x, drawnPos.y, WarUtils::TROOP_FLEE_POS_Z},
+                                               endWorldPos, live, data::WarParticleType::TROOP_FLEE,
+                                               FLEE_EFFECT_SCALE, FLEE_EFFECT_SCALE,
                                                WarUtils::GetQuaternionByDir(dir), WHITE);
 }
 

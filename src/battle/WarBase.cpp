@@ -37,15 +37,17 @@ WarBase::WarBase(const PlayerInfos& infos, const data::WarBaseData& warBaseData,
     checkingATKPosIndex = 0;
 }
 
-bool WarBase::IsLocalPlayers() const { return PlayerId() == WarUnitContext::Current().LocalPlayerId(); }
+bool WarBase::IsLocalPlayers() const {
+    return PlayerId() == WarUnitContext::Current().LocalPlayerId();
+}
 
 void WarBase::DrawAndSendIntoWar(WarPos startPos) {
     PlaceOnGrid(curWarScene->AdjustPosToSceneMapPos(startPos), WarUtils::WARBASE_WORLD_POS_Z);
     int32_t now = tickManager->CurTick();
     LastFPUpdatedTick = now;
     platform::Vec3 drawnPos = moveCtrl->CurPos();
-    unitTexAnimCtrl = BattleHooks::Animations().CreateUnitAnimCtrl(baseData->MType, true, bindingFormation->CurRot,
-                                                                   drawnPos, WHITE, TicksPerGrid());
+    unitTexAnimCtrl = BattleHooks::Animations().CreateUnitAnimCtrl(
+        baseData->MType, true, bindingFormation->CurRot, drawnPos, WHITE, TicksPerGrid());
 
     auto& particles = BattleHooks::Particles();
     float side = WarUnitContext::Current().IsLocalPlayerOnPlayerSide() ? -5.0f : 5.0f;
@@ -55,12 +57,13 @@ void WarBase::DrawAndSendIntoWar(WarPos startPos) {
     if (!badge) throw std::out_of_range("commander level badge: no effect kind " + badgeName);
     platform::Vec3 badgePos =
         platform::Vec3(drawnPos.x, drawnPos.y, WarUtils::CMD_LIVE_BAR_WORLD_POS_Z) + levelParOffset;
-    levelParticle = particles.CreateMidParticle(badgePos, std::nullopt, 1.0f, *badge, baseData->BgSize * 0.25f,
-                                                baseData->BgSize * 0.25f, particles.StandParticleRot(), WHITE);
+    levelParticle =
+        particles.CreateMidParticle(badgePos, std::nullopt, 1.0f, *badge, baseData->BgSize * 0.25f,
+                                    baseData->BgSize * 0.25f, particles.StandParticleRot(), WHITE);
 
     auto& overlays = BattleHooks::Overlays();
-    bgCtrl = overlays.CreateUnitBg(WarUtils::CMD_BG_WORLD_POS_Z, baseData->BgSize, data::WarParticleType::CMD_BG,
-                                   playerInfos->MainColor);
+    bgCtrl = overlays.CreateUnitBg(WarUtils::CMD_BG_WORLD_POS_Z, baseData->BgSize,
+                                   data::WarParticleType::CMD_BG, playerInfos->MainColor);
     if (bgCtrl) bgCtrl->Show(CurPos);
     if (IsLocalPlayers()) targetLineCtrl = overlays.CreateTargetLine();
     liveBarCtrl = overlays.CreateLiveBar(drawnPos, baseData->BgSize, particles.StandParticleRot());
@@ -84,25 +87,36 @@ WarPos WarBase::CurMoveTargetPos() const {
     return curWarScene->AdjustPosToSceneMapPos(bindingFormation->StepTargetPosForWB());
 }
 
-float WarBase::UnitWorldPosZ() const { return WarUtils::WARBASE_WORLD_POS_Z; }
+float WarBase::UnitWorldPosZ() const {
+    return WarUtils::WARBASE_WORLD_POS_Z;
+}
 
 platform::Quat WarBase::RunFacing(WarPos /*targetPos*/, const platform::Vec3& targetWorldPos) const {
     platform::Vec3 drawnPos = DrawnPos();
-    return WarUtils::GetQuaternionByDir(platform::Vec2(targetWorldPos.x - drawnPos.x, targetWorldPos.y - drawnPos.y));
+    return WarUtils::GetQuaternionByDir(
+        platform::Vec2(targetWorldPos.x - drawnPos.x, targetWorldPos.y - drawnPos.y));
 }
 
-const data::TroopAttribute& WarBase::FormationAttrAdd() const { return bindingFormation->AttrAdd; }
+const data::TroopAttribute& WarBase::FormationAttrAdd() const {
+    return bindingFormation->AttrAdd;
+}
 
-platform::Quat WarBase::StandFacing() const { return bindingFormation->CurRot; }
+platform::Quat WarBase::StandFacing() const {
+    return bindingFormation->CurRot;
+}
 
-bool WarBase::IsHighlighted() const { return bindingFormation->isControlled; }
+bool WarBase::IsHighlighted() const {
+    return bindingFormation->isControlled;
+}
 
 void WarBase::FleeOrBeKilled(bool showDeadEffect) {
     if (isDead) return;
     isDead = true;
     curFocusAttackableItem = nullptr;
     stepPos = CurPos;
-    curWarScene->RemoveAttackableItemFromScenePos(this, CurPos.Row, CurPos.Col);
+    // A battlefield whose cells were already cleared has nothing left to remove the unit from.
+    if (curWarScene->HasScenePosInfos())
+        curWarScene->RemoveAttackableItemFromScenePos(this, CurPos.Row, CurPos.Col);
     if (showDeadEffect) ShowDismissEffect();
     if (targetLineCtrl) targetLineCtrl->Release();
     targetLineCtrl = nullptr;
@@ -122,8 +136,8 @@ void WarBase::ShowDismissEffect() {
     auto type = IsLocalPlayers() ? data::WarParticleType::FORMATION_DISMISS_PLAYER
                                  : data::WarParticleType::FORMATION_DISMISS_OPPONENT;
     auto& particles = BattleHooks::Particles();
-    platform::Vec3 worldPos =
-        curWarScene->ConvertScenePosToWorldPos(CurPos.Row, CurPos.Col, WarUtils::FORMATION_DISMISS_EFFECT_POS_Z);
+    platform::Vec3 worldPos = curWarScene->ConvertScenePosToWorldPos(
+        CurPos.Row, CurPos.Col, WarUtils::FORMATION_DISMISS_EFFECT_POS_Z);
     particles.CreateCeilingParticle(worldPos, std::nullopt, DEAD_EFFECT_LIVE, type, DEAD_EFFECT_SCALE,
                                     DEAD_EFFECT_SCALE, particles.StandParticleRot(), WHITE);
     curWarScene->ShakeCamera();

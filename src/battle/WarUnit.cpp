@@ -20,9 +20,13 @@ namespace {
 
 const platform::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-WarPos ClampStep(WarPos dir) { return {std::clamp(dir.Row, -1, 1), std::clamp(dir.Col, -1, 1)}; }
+WarPos ClampStep(WarPos dir) {
+    return {std::clamp(dir.Row, -1, 1), std::clamp(dir.Col, -1, 1)};
+}
 
-float EffectJitter() { return platform::EngineRandom::General().Range(-0.5f, 0.5f); }
+float EffectJitter() {
+    return platform::EngineRandom::General().Range(-0.5f, 0.5f);
+}
 
 }  // namespace
 
@@ -57,7 +61,8 @@ void WarUnit::UpdateUnitOnTick(int32_t tick) {
 }
 
 bool WarUnit::DetectPosIsCanMarch(int32_t checkRes, WarPos checkPos, WarPos curTargetPos) const {
-    return checkRes == WarUtils::BLOCKED_MARK_CODE_BY_MOVING_FRIEND || checkRes == WarUtils::BLOCKED_MARK_CODE_NOTHING ||
+    return checkRes == WarUtils::BLOCKED_MARK_CODE_BY_MOVING_FRIEND ||
+           checkRes == WarUtils::BLOCKED_MARK_CODE_NOTHING ||
            (checkRes == WarUtils::BLOCKED_MARK_CODE_BY_STANDING_FRIEND && checkPos != curTargetPos);
 }
 
@@ -137,7 +142,8 @@ void WarUnit::UpdatePos() {
 
 void WarUnit::MoveToPos(WarPos targetPos, int32_t useTick) {
     isMoving = true;
-    platform::Vec3 targetWorldPos = curWarScene->ConvertScenePosToWorldPosForTroopOrCMD(targetPos, UnitWorldPosZ());
+    platform::Vec3 targetWorldPos =
+        curWarScene->ConvertScenePosToWorldPosForTroopOrCMD(targetPos, UnitWorldPosZ());
     moveCtrl->Move(useTick, targetWorldPos);
     if (unitTexAnimCtrl) unitTexAnimCtrl->Run(RunFacing(targetPos, targetWorldPos));
 }
@@ -175,7 +181,9 @@ void WarUnit::TryToUpdateCurFocusAttackableItem() {
     ScanForFocus(maxDist);
 }
 
-void WarUnit::FocusBeyondMelee(int32_t maxDist) { ScanForFocus(maxDist); }
+void WarUnit::FocusBeyondMelee(int32_t maxDist) {
+    ScanForFocus(maxDist);
+}
 
 void WarUnit::ScanForFocus(int32_t maxDist) {
     if (atkPosCheckList.size == 0) return;
@@ -204,8 +212,8 @@ void WarUnit::TryToAttack(int32_t tick) {
 }
 
 void WarUnit::Attack(int32_t /*tick*/, WarPos attackTargetPos) {
-    platform::Vec3 targetWorldPos =
-        curWarScene->ConvertScenePosToWorldPos(attackTargetPos.Row, attackTargetPos.Col, WarUtils::BULLET_POS_Z);
+    platform::Vec3 targetWorldPos = curWarScene->ConvertScenePosToWorldPos(
+        attackTargetPos.Row, attackTargetPos.Col, WarUtils::BULLET_POS_Z);
     const data::TroopAttribute& attrAdd = FormationAttrAdd();
     platform::Vec3 drawnPos = DrawnPos();
     bulletsManager->CreateBullet(BulletKind(), atkPerHit, dynamicAttr.BulletRange,
@@ -251,7 +259,8 @@ void WarUnit::BeHurted(int32_t damage, bool isKnocked, WarPos knockDir) {
 }
 
 void WarUnit::BeKnocked(WarPos knockedDir) {
-    WarPos landing = curWarScene->AdjustPosToSceneMapPos(CurPos + ClampStep(knockedDir) * WarUtils::BE_KNOCKED_DIST);
+    WarPos landing =
+        curWarScene->AdjustPosToSceneMapPos(CurPos + ClampStep(knockedDir) * WarUtils::BE_KNOCKED_DIST);
     if (landing == CurPos) {
         ShowBeHurtedEffect();
         return;
@@ -275,8 +284,9 @@ void WarUnit::ShowBeHurtedEffect() {
     float y = drawnPos.y + EffectJitter();
     particles.CreateCeilingParticle({x, y, WarUtils::NORMAL_ATK_EFFECT_PARTICLES_POS_Z}, std::nullopt,
                                     WarUtils::UNIT_ATK_EFFECT_DEFAULT_LIVE, data::WarParticleType::BE_HURTED,
-                                    WarUtils::UNIT_ATK_EFFECT_DEFAULT_SCALE_X, WarUtils::UNIT_ATK_EFFECT_DEFAULT_SCALE_Y,
-                                    particles.StandParticleRot(), BattleHooks::Colors().GetRandomColor_UnitRandom());
+                                    WarUtils::UNIT_ATK_EFFECT_DEFAULT_SCALE_X,
+                                    WarUtils::UNIT_ATK_EFFECT_DEFAULT_SCALE_Y, particles.StandParticleRot(),
+                                    BattleHooks::Colors().GetRandomColor_UnitRandom());
 }
 
 void WarUnit::ShowBeKnockedEffect() {

@@ -17,8 +17,12 @@ const IWarUnitContext* gContext = &gPlainContext;
 
 }  // namespace
 
-const IWarUnitContext& WarUnitContext::Current() { return *gContext; }
+const IWarUnitContext& WarUnitContext::Current() {
+    return *gContext;
+}
 
-void WarUnitContext::Install(const IWarUnitContext* context) { gContext = context ? context : &gPlainContext; }
+void WarUnitContext::Install(const IWarUnitContext* context) {
+    gContext = context ? context : &gPlainContext;
+}
 
 }  // namespace battle

@@ -49,9 +49,14 @@ struct Army {
 class BattleSimulationTest : public UnitsTest {
 protected:
     void LoadSmallTables() {
-        LoadTables({MakeTroop(TroopType::SWORD, {{"hitpoints", 60}, {"criticalChance", 300}, {"blockChance", 200},
-                                                 {"hitRate", 800}, {"dodgeChance", 100}}),
-                    MakeTroop(TroopType::LONG_BOW, {{"hitpoints", 40}, {"attackRange", 5}, {"hitRate", 700},
+        LoadTables({MakeTroop(TroopType::SWORD, {{"hitpoints", 60},
+                                                 {"criticalChance", 300},
+                                                 {"blockChance", 200},
+                                                 {"hitRate", 800},
+                                                 {"dodgeChance", 100}}),
+                    MakeTroop(TroopType::LONG_BOW, {{"hitpoints", 40},
+                                                    {"attackRange", 5},
+                                                    {"hitRate", 700},
                                                     {"bulletType", "NORMAL_SINGLE_ARROW_T_BOW"}})},
                    {MakeCommander(TroopType::CMD_SWORDSMAN_1, {{"hitpoints", 300}}),
                     MakeCommander(TroopType::CMD_ARCHER_1, {{"hitpoints", 200}, {"attackRange", 4}})},
@@ -110,10 +115,11 @@ protected:
         for (int side = 0; side < 2; ++side) {
             const auto& army = side == 0 ? mine : theirs;
             for (size_t slot = 0; slot < army.size(); ++slot) {
-                data::FormationWarData warData(army[slot].commander, static_cast<int32_t>(slot), army[slot].level,
-                                               army[slot].shape);
+                data::FormationWarData warData(army[slot].commander, static_cast<int32_t>(slot),
+                                               army[slot].level, army[slot].shape);
                 bool isPlayerSide = side == 0;
-                WarPos start = battle::WarScene::GetDefaultFormationOriginPos(isPlayerSide, static_cast<int32_t>(slot), 0);
+                WarPos start = battle::WarScene::GetDefaultFormationOriginPos(isPlayerSide,
+                                                                              static_cast<int32_t>(slot), 0);
                 sides[side].push_back(battle::FormationManager::Instance().CreateFormation(
                     warData, start, isPlayerSide ? 0 : 2, isPlayerSide ? player : opponent));
             }
@@ -126,7 +132,8 @@ protected:
         auto& manager = battle::FormationManager::Instance();
         for (int32_t tick = 1; tick <= 1050; ++tick) {
             ticks.TryToProcessTick_OnWarUpdating(tick);
-            for (int frame = 0; frame < 8 && ticks.IsCurTickProcessing(); ++frame) core::MyCoroutineManager::Update(0.2f);
+            for (int frame = 0; frame < 8 && ticks.IsCurTickProcessing(); ++frame)
+                core::MyCoroutineManager::Update(0.2f);
             EXPECT_FALSE(ticks.IsCurTickProcessing());
             outcome.checkValues.push_back(*ticks.GetTickValidateValue(tick));
             manager.UpdateAllFormations_PerFrame();
@@ -137,7 +144,8 @@ protected:
                 break;
             }
         }
-        for (Formation* formation : manager.formationsList) outcome.strengths.push_back(formation->CurUnitStrength);
+        for (Formation* formation : manager.formationsList)
+            outcome.strengths.push_back(formation->CurUnitStrength);
         manager.Clear();
         bullets.Clear();
         return outcome;

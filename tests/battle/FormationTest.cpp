@@ -26,7 +26,8 @@ protected:
         std::array<Picture, 8> archerShapes = SameShape(ONE_TROOP);
         archerShapes[1] = ONE_TROOP_ALT;
         LoadTables({MakeTroop(TroopType::SWORD), MakeTroop(TroopType::LONG_BOW, {{"attackRange", 5}})},
-                   {MakeCommander(TroopType::CMD_SWORDSMAN_1), MakeCommander(TroopType::CMD_ARCHER_1, {{"attackRange", 2}})},
+                   {MakeCommander(TroopType::CMD_SWORDSMAN_1),
+                    MakeCommander(TroopType::CMD_ARCHER_1, {{"attackRange", 2}})},
                    {MakeFormation(TroopType::CMD_SWORDSMAN_1, TroopType::SWORD, SameShape(SIXTEEN)),
                     MakeFormation(TroopType::CMD_ARCHER_1, TroopType::LONG_BOW, archerShapes)});
     }
@@ -37,7 +38,8 @@ protected:
         std::vector<Troop*> kept;
         // Keep every other troop first, then fill from the front, so the survivors are spread.
         for (size_t i = 0; i < all.size(); ++i) {
-            bool keepIt = static_cast<int32_t>(kept.size()) < keep && (i % 2 == 0 || all.size() - i <= static_cast<size_t>(keep) - kept.size());
+            bool keepIt = static_cast<int32_t>(kept.size()) < keep &&
+                          (i % 2 == 0 || all.size() - i <= static_cast<size_t>(keep) - kept.size());
             if (keepIt)
                 kept.push_back(all[i]);
             else
@@ -81,11 +83,13 @@ TEST_F(FormationTest, DeploymentDrawsAndPlacesEveryUnitAroundTheOrigin) {
                 EXPECT_EQ(troop->CurPos, origin + (*sub->curFPosList)[static_cast<int32_t>(i)]);
                 EXPECT_EQ(troop->bindingSubFormation, sub);
                 EXPECT_EQ(troop->bindingFPosIndex, static_cast<int32_t>(i));
-                EXPECT_EQ(scene->GetScenePosInfo(troop->CurPos.Row, troop->CurPos.Col).PlayerAttackableItems.IndexOf(troop),
+                EXPECT_EQ(scene->GetScenePosInfo(troop->CurPos.Row, troop->CurPos.Col)
+                              .PlayerAttackableItems.IndexOf(troop),
                           0);
             }
         EXPECT_EQ(formation->TargetPos, origin - formation->LocalAFPRCenterOffset);
-        EXPECT_EQ(formation->CurActiveFPosRect, WarRect::TranslateRect(formation->ActiveFPosLocalRect, origin));
+        EXPECT_EQ(formation->CurActiveFPosRect,
+                  WarRect::TranslateRect(formation->ActiveFPosLocalRect, origin));
         battle::FormationManager::Instance().DismissAllFormations();
     }
 }
@@ -109,7 +113,7 @@ TEST_F(FormationTest, ReformDealsSmallSubFormationsFirstAndKeepsTheTroopsInOrder
     };
     // Sub-formations hold 2, 5 and 9; each share is the remainder over the sub-formations left.
     const Case cases[] = {
-        {16, {2, 5, 9}, 12}, {11, {2, 4, 5}, 9}, {7, {2, 2, 3}, 6}, {5, {1, 2, 2}, 4},
+        {16, {2, 5, 9}, 12}, {11, {2, 4, 5}, 9}, {7, {2, 2, 3}, 6},  {5, {1, 2, 2}, 4},
         {4, {1, 1, 2}, 3},   {3, {1, 1, 1}, -1}, {2, {1, 1, 0}, -1}, {0, {0, 0, 0}, -1},
     };
     for (const auto& c : cases) {
@@ -276,7 +280,9 @@ TEST_F(FormationTest, ACommanderKilledInBattleDismissesHisFormationAtItsNextTick
     formation->WB()->dynamicAttr.Live = 0;
     formation->WB()->FleeOrBeKilled(true);
     EXPECT_EQ(hooks.particles.Count(data::WarParticleType::FORMATION_DISMISS_PLAYER), 1);
-    EXPECT_EQ(std::count_if(camera.calls.begin(), camera.calls.end(), [](const auto& c) { return c.name == "Shake"; }), 1);
+    EXPECT_EQ(std::count_if(camera.calls.begin(), camera.calls.end(),
+                            [](const auto& c) { return c.name == "Shake"; }),
+              1);
     EXPECT_FALSE(formation->IsEnd());
 
     // Dismissal order: sub-formations in order, each from its last slot to its first.

@@ -18,7 +18,8 @@ protected:
         UnitsTest::SetUp();
         LoadTables({MakeTroop(TroopType::SWORD, {{"criticalChance", 450}}),
                     MakeTroop(TroopType::LONG_BOW, {{"attackRange", 5}})},
-                   {MakeCommander(TroopType::CMD_SWORDSMAN_1), MakeCommander(TroopType::CMD_ARCHER_1, {{"attackRange", 2}})},
+                   {MakeCommander(TroopType::CMD_SWORDSMAN_1),
+                    MakeCommander(TroopType::CMD_ARCHER_1, {{"attackRange", 2}})},
                    {MakeFormation(TroopType::CMD_SWORDSMAN_1, TroopType::SWORD, SameShape(ONE_TROOP)),
                     MakeFormation(TroopType::CMD_ARCHER_1, TroopType::LONG_BOW, SameShape(ONE_TROOP))});
         // Origin (17, 27), a 3 x 3 footprint around it.

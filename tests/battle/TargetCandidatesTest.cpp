@@ -65,7 +65,8 @@ TEST_F(TargetCandidatesTest, TheSearchTakesTheCommanderAndTheTroopsWithinReach) 
     sub->SearchTargetEnemyCandidates();
     EXPECT_EQ(DrawsSince(start), 0);
     EXPECT_EQ(sub->checkingEnemyFormation, enemy);
-    std::vector<battle::IAttackableItem*> expected{enemy->WB(), enemyTroops[1], enemyTroops[2], enemyTroops[3]};
+    std::vector<battle::IAttackableItem*> expected{enemy->WB(), enemyTroops[1], enemyTroops[2],
+                                                   enemyTroops[3]};
     EXPECT_EQ(Candidates(), expected);
     EXPECT_EQ(sub->checkingEnemySubIndex, 2);
 

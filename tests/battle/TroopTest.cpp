@@ -20,10 +20,11 @@ constexpr Picture TWO_TROOPS{".......", ".......", ".......", "...C11.", "......
 class TroopTest : public UnitsTest {
 protected:
     void Load(nlohmann::json swordAttrs = nlohmann::json::object()) {
-        LoadTables({MakeTroop(TroopType::SWORD, swordAttrs), MakeTroop(TroopType::DAGGER, {{"attackRange", 2}})},
-                   {MakeCommander(TroopType::CMD_SWORDSMAN_1), MakeCommander(TroopType::CMD_GLADIATOR_1)},
-                   {MakeFormation(TroopType::CMD_SWORDSMAN_1, TroopType::SWORD, SameShape(ONE_TROOP)),
-                    MakeFormation(TroopType::CMD_GLADIATOR_1, TroopType::DAGGER, SameShape(TWO_TROOPS))});
+        LoadTables(
+            {MakeTroop(TroopType::SWORD, swordAttrs), MakeTroop(TroopType::DAGGER, {{"attackRange", 2}})},
+            {MakeCommander(TroopType::CMD_SWORDSMAN_1), MakeCommander(TroopType::CMD_GLADIATOR_1)},
+            {MakeFormation(TroopType::CMD_SWORDSMAN_1, TroopType::SWORD, SameShape(ONE_TROOP)),
+             MakeFormation(TroopType::CMD_GLADIATOR_1, TroopType::DAGGER, SameShape(TWO_TROOPS))});
     }
 
     // A player formation whose troop stands at `troopCell`, ready to step at tick 1.
@@ -34,9 +35,9 @@ protected:
     }
 
     battle::Bullet& Fire(WarPos from, WarPos to, int32_t attack, int32_t hitRate, int32_t criticalChance) {
-        return *battle::BulletsManager::Instance().CreateBullet(data::BulletType::NORMAL_SINGLE, attack, 0, hitRate,
-                                                                criticalChance, from, platform::Vec3(0.0f), to,
-                                                                platform::Vec3(0.0f), false);
+        return *battle::BulletsManager::Instance().CreateBullet(
+            data::BulletType::NORMAL_SINGLE, attack, 0, hitRate, criticalChance, from, platform::Vec3(0.0f),
+            to, platform::Vec3(0.0f), false);
     }
 
     Formation* formation = nullptr;
@@ -93,12 +94,12 @@ TEST_F(TroopTest, AKnockBackThrowsTwoCellsAndStopsAtTheEdge) {
         WarPos landing;  // the troop's own cell: no knock, only the hit effect
     };
     const Case cases[] = {
-        {{17, 30}, {0, 3}, {17, 32}},   // the direction is clamped to a unit step
-        {{17, 30}, {-5, -2}, {15, 28}}, // diagonal
-        {{17, 54}, {0, 1}, {17, 55}},   // stops at the edge
-        {{17, 55}, {0, 1}, {17, 55}},   // on the edge, thrown outward
+        {{17, 30}, {0, 3}, {17, 32}},    // the direction is clamped to a unit step
+        {{17, 30}, {-5, -2}, {15, 28}},  // diagonal
+        {{17, 54}, {0, 1}, {17, 55}},    // stops at the edge
+        {{17, 55}, {0, 1}, {17, 55}},    // on the edge, thrown outward
         {{0, 30}, {-1, 0}, {0, 30}},
-        {{17, 30}, {0, 0}, {17, 30}},   // attacker in the same cell, or the centre of an area hit
+        {{17, 30}, {0, 0}, {17, 30}},  // attacker in the same cell, or the centre of an area hit
     };
     for (const auto& c : cases) {
         Troop* troop = DeployTroopAt(c.troopCell);
@@ -121,7 +122,8 @@ TEST_F(TroopTest, AKnockBackThrowsTwoCellsAndStopsAtTheEdge) {
         troop->Update_OnTick(6);
         EXPECT_EQ(troop->CurPos, c.landing);
         EXPECT_FALSE(troop->isBeingKnocked);
-        EXPECT_EQ(scene->GetScenePosInfo(c.landing.Row, c.landing.Col).PlayerAttackableItems.IndexOf(troop), 0);
+        EXPECT_EQ(scene->GetScenePosInfo(c.landing.Row, c.landing.Col).PlayerAttackableItems.IndexOf(troop),
+                  0);
         if (moves) {
             EXPECT_EQ(hooks.particles.Last(data::WarParticleType::BE_KNOCKED)->handle->stopCount, 1);
             EXPECT_EQ(scene->GetScenePosInfo(c.troopCell.Row, c.troopCell.Col).PlayerAttackableItems.size, 0);
@@ -175,7 +177,8 @@ TEST_F(TroopTest, FleeingDrawsItsFlightWhileBeingKilledDrawsNothing) {
     ASSERT_NE(flight, nullptr);
     EXPECT_EQ(flight->layer, testsupport::RecordingParticles::Layer::Mid);
     EXPECT_EQ(flight->startWorldPos, platform::Vec3(drawn.x, drawn.y, WarUtils::TROOP_FLEE_POS_Z));
-    EXPECT_EQ(*flight->endWorldPos, scene->ConvertScenePosToWorldPos(17 - 8, 30 + 8, WarUtils::TROOP_FLEE_POS_Z));
+    EXPECT_EQ(*flight->endWorldPos,
+              scene->ConvertScenePosToWorldPos(17 - 8, 30 + 8, WarUtils::TROOP_FLEE_POS_Z));
     EXPECT_FLOAT_EQ(flight->live, 8 * 4 * 0.2f);
     EXPECT_EQ(flight->rotation, WarUtils::GetQuaternionByDir(WarPos(-1, 1)));
     // Off the grid, out of its slot, its drawing released; a second call does nothing.
@@ -271,7 +274,7 @@ TEST_F(TroopTest, AStepIntoAStandingFriendOfTheFormationIsAllowedExceptIntoTheOw
     Load();
     Formation* daggers = Deploy(TroopType::CMD_GLADIATOR_1, WarPos(17, 29), true);
     std::vector<Troop*> troops = LiveTroops(*daggers);
-    Troop* walker = troops[0];  // slot (0, 1)
+    Troop* walker = troops[0];    // slot (0, 1)
     Troop* friendly = troops[1];  // slot (0, 2), standing
     ASSERT_EQ(walker->CurPos, WarPos(17, 30));
     ASSERT_EQ(friendly->CurPos, WarPos(17, 31));

@@ -44,9 +44,17 @@ using data::TroopType;
 
 // The attribute keys of a troop or commander row, with a plain melee fighter's values.
 inline nlohmann::json AttrRow(nlohmann::json overrides = nlohmann::json::object()) {
-    nlohmann::json row = {{"hitpoints", 100},    {"attack", 10},      {"blockChance", 0}, {"hitRate", 1000},
-                          {"criticalChance", 0}, {"dodgeChance", 0},  {"movementSpeed", 4}, {"hitSpeed", 5},
-                          {"attackRange", 1},    {"bulletRadius", 0}, {"bulletType", "NORMAL_SINGLE"}};
+    nlohmann::json row = {{"hitpoints", 100},
+                          {"attack", 10},
+                          {"blockChance", 0},
+                          {"hitRate", 1000},
+                          {"criticalChance", 0},
+                          {"dodgeChance", 0},
+                          {"movementSpeed", 4},
+                          {"hitSpeed", 5},
+                          {"attackRange", 1},
+                          {"bulletRadius", 0},
+                          {"bulletType", "NORMAL_SINGLE"}};
     for (auto& [key, value] : overrides.items()) row[key] = value;
     return row;
 }
@@ -73,8 +81,8 @@ inline data::WarBaseData MakeCommander(TroopType type, nlohmann::json overrides 
 // that sub-formation. Slots are ordered nearest the commander first by the conversion.
 using Picture = std::array<const char*, 7>;
 
-inline data::FormationData MakeFormation(TroopType wbType, TroopType unitType, const std::array<Picture, 8>& shapes,
-                                         int32_t wbWeightTenths = 3) {
+inline data::FormationData MakeFormation(TroopType wbType, TroopType unitType,
+                                         const std::array<Picture, 8>& shapes, int32_t wbWeightTenths = 3) {
     int32_t total = 0;
     int32_t subCount = 0;
     for (const char* row : shapes[0])
@@ -136,7 +144,8 @@ protected:
     }
 
     // Loads the tables. Call once per test after adjusting them.
-    void LoadTables(const std::vector<data::TroopData>& troops, const std::vector<data::WarBaseData>& commanders,
+    void LoadTables(const std::vector<data::TroopData>& troops,
+                    const std::vector<data::WarBaseData>& commanders,
                     const std::vector<data::FormationData>& formations) {
         data::TroopsManager::Instance().LoadDatas(data::TroopsManager::WriteRecords(troops));
         data::WarBaseManager::Instance().LoadDatas(data::WarBaseManager::WriteRecords(commanders));
@@ -179,7 +188,8 @@ protected:
     // Draws taken since `startIndex` on the counting table (no wrap expected).
     static int32_t DrawsSince(int32_t startIndex) { return core::MyRandom::Index() - startIndex; }
 
-    Formation* Deploy(TroopType wbType, WarPos startPos, bool isPlayerSide, int32_t shape = 0, int32_t level = 0) {
+    Formation* Deploy(TroopType wbType, WarPos startPos, bool isPlayerSide, int32_t shape = 0,
+                      int32_t level = 0) {
         data::FormationWarData warData(wbType, 0, level, shape);
         return battle::FormationManager::Instance().CreateFormation(warData, startPos, isPlayerSide ? 0 : 2,
                                                                     isPlayerSide ? player : opponent);

@@ -61,7 +61,8 @@ TEST_F(WarBaseTest, NormalizeLiveStaysWithinZeroAndOne) {
         int32_t live;
         float expected;
     };
-    for (const Case& c : {Case{400, 1.0f}, Case{100, 0.25f}, Case{0, 0.0f}, Case{-300, 0.0f}, Case{900, 1.0f}}) {
+    for (const Case& c :
+         {Case{400, 1.0f}, Case{100, 0.25f}, Case{0, 0.0f}, Case{-300, 0.0f}, Case{900, 1.0f}}) {
         commander->dynamicAttr.Live = c.live;
         EXPECT_FLOAT_EQ(commander->NormalizeLive(), c.expected) << c.live;
     }
@@ -110,8 +111,9 @@ TEST_F(WarBaseTest, EnteringTheWarShowsTheBadgeOfItsLevelTheDiscTheBarAndForTheL
     };
     for (const auto& c : cases) {
         size_t lines = hooks.overlays.targetLines.size();
-        Formation* formation = Deploy(TroopType::CMD_SWORDSMAN_1, c.isPlayerSide ? WarPos(17, 40) : WarPos(17, 12),
-                                      c.isPlayerSide, 0, c.level);
+        Formation* formation =
+            Deploy(TroopType::CMD_SWORDSMAN_1, c.isPlayerSide ? WarPos(17, 40) : WarPos(17, 12),
+                   c.isPlayerSide, 0, c.level);
         WarBase* commander = formation->WB();
         platform::Vec3 drawn = commander->DrawnPos();
         EXPECT_FLOAT_EQ(drawn.z, WarUtils::WARBASE_WORLD_POS_Z);
@@ -160,7 +162,8 @@ TEST_F(WarBaseTest, EachFrameFeedsTheOverlaysAndDimsUnitsOfUnselectedFormations)
     EXPECT_TRUE(line.lastDisplayed);
     EXPECT_EQ(line.lastColor, hooks.colors.pursue);
     WarPos target = mine->TargetPosForWB();
-    EXPECT_EQ(line.lastTarget, scene->ConvertScenePosToWorldPos(target.Row, target.Col, WarUtils::TARGET_LINE_WORLD_POS_Z));
+    EXPECT_EQ(line.lastTarget,
+              scene->ConvertScenePosToWorldPos(target.Row, target.Col, WarUtils::TARGET_LINE_WORLD_POS_Z));
     // Another formation is selected: this one's units are dimmed, until it is the highlighted one.
     EXPECT_EQ(CommanderCtrl(0).lastColor, hooks.colors.dark);
     mine->ToggleHighlight(true);
@@ -189,8 +192,8 @@ TEST_F(WarBaseTest, LeavingTheBattleReleasesEveryOverlayOnceAndShowsTheDismissal
 
     SetTick(5);
     battle::Bullet& bullet = *battle::BulletsManager::Instance().CreateBullet(
-        data::BulletType::NORMAL_SINGLE, 1000, 0, 1000, 0, WarPos(17, 13), platform::Vec3(0.0f), killed->WB()->CurPos,
-        platform::Vec3(0.0f), true);
+        data::BulletType::NORMAL_SINGLE, 1000, 0, 1000, 0, WarPos(17, 13), platform::Vec3(0.0f),
+        killed->WB()->CurPos, platform::Vec3(0.0f), true);
     QueueDraws({0, 999, 999, 999});
     WarPos cell = killed->WB()->CurPos;
     killed->WB()->BeAttacked(bullet);

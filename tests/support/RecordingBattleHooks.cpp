@@ -4,38 +4,39 @@ namespace testsupport {
 
 battle::IWarParticle* RecordingParticles::Record(Layer layer, const platform::Vec3& startWorldPos,
                                                  const std::optional<platform::Vec3>& endWorldPos, float live,
-                                                 data::WarParticleType particleType, float scaleX, float scaleY,
-                                                 const platform::Quat& rotation, const platform::Color& color) {
+                                                 data::WarParticleType particleType, float scaleX,
+                                                 float scaleY, const platform::Quat& rotation,
+                                                 const platform::Color& color) {
     handles.push_back(std::make_unique<RecordingParticle>());
-    calls.push_back(
-        {layer, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, color, handles.back().get()});
+    calls.push_back({layer, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, color,
+                     handles.back().get()});
     return handles.back().get();
 }
 
-battle::IWarParticle* RecordingParticles::CreateFloorParticle(const platform::Vec3& startWorldPos,
-                                                              const std::optional<platform::Vec3>& endWorldPos,
-                                                              float live, data::WarParticleType particleType,
-                                                              float scaleX, float scaleY,
-                                                              const platform::Quat& rotation,
-                                                              const platform::Color& color) {
-    return Record(Layer::Floor, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, color);
+battle::IWarParticle* RecordingParticles::CreateFloorParticle(
+    const platform::Vec3& startWorldPos, const std::optional<platform::Vec3>& endWorldPos, float live,
+    data::WarParticleType particleType, float scaleX, float scaleY, const platform::Quat& rotation,
+    const platform::Color& color) {
+    return Record(Layer::Floor, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation,
+                  color);
 }
 
 battle::IWarParticle* RecordingParticles::CreateMidParticle(const platform::Vec3& startWorldPos,
                                                             const std::optional<platform::Vec3>& endWorldPos,
                                                             float live, data::WarParticleType particleType,
-                                                            float scaleX, float scaleY, const platform::Quat& rotation,
+                                                            float scaleX, float scaleY,
+                                                            const platform::Quat& rotation,
                                                             const platform::Color& color) {
-    return Record(Layer::Mid, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, color);
+    return Record(Layer::Mid, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation,
+                  color);
 }
 
-battle::IWarParticle* RecordingParticles::CreateCeilingParticle(const platform::Vec3& startWorldPos,
-                                                                const std::optional<platform::Vec3>& endWorldPos,
-                                                                float live, data::WarParticleType particleType,
-                                                                float scaleX, float scaleY,
-                                                                const platform::Quat& rotation,
-                                                                const platform::Color& color) {
-    return Record(Layer::Ceiling, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, color);
+battle::IWarParticle* RecordingParticles::CreateCeilingParticle(
+    const platform::Vec3& startWorldPos, const std::optional<platform::Vec3>& endWorldPos, float live,
+    data::WarParticleType particleType, float scaleX, float scaleY, const platform::Quat& rotation,
+    const platform::Color& color) {
+    return Record(Layer::Ceiling, startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation,
+                  color);
 }
 
 int32_t RecordingParticles::Count(data::WarParticleType type) const {
@@ -54,7 +55,8 @@ const RecordingParticles::Call* RecordingParticles::Last(data::WarParticleType t
 battle::IUnitAnimCtrl* RecordingAnimations::CreateUnitAnimCtrl(data::TroopType unitType, bool isPlayer,
                                                                const platform::Quat& startRot,
                                                                const platform::Vec3& curWorldPos,
-                                                               const platform::Color& color, int32_t ticksPerGrid) {
+                                                               const platform::Color& color,
+                                                               int32_t ticksPerGrid) {
     auto ctrl = std::make_unique<RecordingAnimCtrl>();
     ctrl->unitType = unitType;
     ctrl->isPlayer = isPlayer;

@@ -41,15 +41,18 @@ public:
     battle::IWarParticle* CreateFloorParticle(const platform::Vec3& startWorldPos,
                                               const std::optional<platform::Vec3>& endWorldPos, float live,
                                               data::WarParticleType particleType, float scaleX, float scaleY,
-                                              const platform::Quat& rotation, const platform::Color& color) override;
+                                              const platform::Quat& rotation,
+                                              const platform::Color& color) override;
     battle::IWarParticle* CreateMidParticle(const platform::Vec3& startWorldPos,
                                             const std::optional<platform::Vec3>& endWorldPos, float live,
                                             data::WarParticleType particleType, float scaleX, float scaleY,
-                                            const platform::Quat& rotation, const platform::Color& color) override;
+                                            const platform::Quat& rotation,
+                                            const platform::Color& color) override;
     battle::IWarParticle* CreateCeilingParticle(const platform::Vec3& startWorldPos,
                                                 const std::optional<platform::Vec3>& endWorldPos, float live,
-                                                data::WarParticleType particleType, float scaleX, float scaleY,
-                                                const platform::Quat& rotation, const platform::Color& color) override;
+                                                data::WarParticleType particleType, float scaleX,
+                                                float scaleY, const platform::Quat& rotation,
+                                                const platform::Color& color) override;
     platform::Quat StandParticleRot() const override { return standParticleRot; }
 
     int32_t Count(data::WarParticleType type) const;
@@ -125,7 +128,8 @@ public:
 
 class RecordingAnimations final : public battle::IUnitAnimations {
 public:
-    battle::IUnitAnimCtrl* CreateUnitAnimCtrl(data::TroopType unitType, bool isPlayer, const platform::Quat& startRot,
+    battle::IUnitAnimCtrl* CreateUnitAnimCtrl(data::TroopType unitType, bool isPlayer,
+                                              const platform::Quat& startRot,
                                               const platform::Vec3& curWorldPos, const platform::Color& color,
                                               int32_t ticksPerGrid) override;
     std::vector<std::unique_ptr<RecordingAnimCtrl>> ctrls;

@@ -49,8 +49,12 @@ public:
 
 class SilentOverlays final : public ICommanderOverlays {
 public:
-    IUnitBgCtrl* CreateUnitBg(float, float, data::WarParticleType, const platform::Color&) override { return nullptr; }
-    ILiveBarCtrl* CreateLiveBar(const platform::Vec3&, float, const platform::Quat&) override { return nullptr; }
+    IUnitBgCtrl* CreateUnitBg(float, float, data::WarParticleType, const platform::Color&) override {
+        return nullptr;
+    }
+    ILiveBarCtrl* CreateLiveBar(const platform::Vec3&, float, const platform::Quat&) override {
+        return nullptr;
+    }
     ITargetLineCtrl* CreateTargetLine() override { return nullptr; }
 };
 
@@ -68,18 +72,36 @@ ICommanderOverlays* gOverlays = &gSilentOverlays;
 
 }  // namespace
 
-IWarParticles& BattleHooks::Particles() { return *gParticles; }
-IUnitColors& BattleHooks::Colors() { return *gColors; }
-IBattleSounds& BattleHooks::Sounds() { return *gSounds; }
-IUnitAnimations& BattleHooks::Animations() { return *gAnimations; }
-ICommanderOverlays& BattleHooks::Overlays() { return *gOverlays; }
+IWarParticles& BattleHooks::Particles() {
+    return *gParticles;
+}
+IUnitColors& BattleHooks::Colors() {
+    return *gColors;
+}
+IBattleSounds& BattleHooks::Sounds() {
+    return *gSounds;
+}
+IUnitAnimations& BattleHooks::Animations() {
+    return *gAnimations;
+}
+ICommanderOverlays& BattleHooks::Overlays() {
+    return *gOverlays;
+}
 
-void BattleHooks::InstallParticles(IWarParticles* particles) { gParticles = particles ? particles : &gSilentParticles; }
-void BattleHooks::InstallColors(IUnitColors* colors) { gColors = colors ? colors : &gSilentColors; }
-void BattleHooks::InstallSounds(IBattleSounds* sounds) { gSounds = sounds ? sounds : &gSilentSounds; }
+void BattleHooks::InstallParticles(IWarParticles* particles) {
+    gParticles = particles ? particles : &gSilentParticles;
+}
+void BattleHooks::InstallColors(IUnitColors* colors) {
+    gColors = colors ? colors : &gSilentColors;
+}
+void BattleHooks::InstallSounds(IBattleSounds* sounds) {
+    gSounds = sounds ? sounds : &gSilentSounds;
+}
 void BattleHooks::InstallAnimations(IUnitAnimations* animations) {
     gAnimations = animations ? animations : &gSilentAnimations;
 }
-void BattleHooks::InstallOverlays(ICommanderOverlays* overlays) { gOverlays = overlays ? overlays : &gSilentOverlays; }
+void BattleHooks::InstallOverlays(ICommanderOverlays* overlays) {
+    gOverlays = overlays ? overlays : &gSilentOverlays;
+}
 
 }  // namespace battle

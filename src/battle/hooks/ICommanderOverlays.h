@@ -29,8 +29,8 @@ public:
 class ITargetLineCtrl {
 public:
     virtual ~ITargetLineCtrl() = default;
-    virtual void Update(bool needDisplayed, const platform::Vec3& startWorldPos, const platform::Vec3& targetWorldPos,
-                        const platform::Color& color) = 0;
+    virtual void Update(bool needDisplayed, const platform::Vec3& startWorldPos,
+                        const platform::Vec3& targetWorldPos, const platform::Color& color) = 0;
     virtual void Release() = 0;
 };
 

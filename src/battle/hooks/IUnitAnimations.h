@@ -27,7 +27,8 @@ public:
 class IUnitAnimations {
 public:
     virtual ~IUnitAnimations() = default;
-    virtual IUnitAnimCtrl* CreateUnitAnimCtrl(data::TroopType unitType, bool isPlayer, const platform::Quat& startRot,
+    virtual IUnitAnimCtrl* CreateUnitAnimCtrl(data::TroopType unitType, bool isPlayer,
+                                              const platform::Quat& startRot,
                                               const platform::Vec3& curWorldPos, const platform::Color& color,
                                               int32_t ticksPerGrid) = 0;
 };

@@ -27,15 +27,17 @@ public:
     virtual IWarParticle* CreateFloorParticle(const platform::Vec3& startWorldPos,
                                               const std::optional<platform::Vec3>& endWorldPos, float live,
                                               data::WarParticleType particleType, float scaleX, float scaleY,
-                                              const platform::Quat& rotation, const platform::Color& color) = 0;
+                                              const platform::Quat& rotation,
+                                              const platform::Color& color) = 0;
     virtual IWarParticle* CreateMidParticle(const platform::Vec3& startWorldPos,
                                             const std::optional<platform::Vec3>& endWorldPos, float live,
                                             data::WarParticleType particleType, float scaleX, float scaleY,
                                             const platform::Quat& rotation, const platform::Color& color) = 0;
     virtual IWarParticle* CreateCeilingParticle(const platform::Vec3& startWorldPos,
                                                 const std::optional<platform::Vec3>& endWorldPos, float live,
-                                                data::WarParticleType particleType, float scaleX, float scaleY,
-                                                const platform::Quat& rotation, const platform::Color& color) = 0;
+                                                data::WarParticleType particleType, float scaleX,
+                                                float scaleY, const platform::Quat& rotation,
+                                                const platform::Color& color) = 0;
 
     // The rotation that keeps upright effects upright for the side the local player watches from.
     virtual platform::Quat StandParticleRot() const = 0;
