@@ -32,11 +32,11 @@ protected:
                     MakeFormation(TroopType::CMD_ARCHER_1, TroopType::LONG_BOW, archerShapes)});
     }
 
-    // Every troop flees except those whose index (sub-formations in order, slots in order) is kept.
+    // Leaves `keep` troops spread over the formation (every other one, then as many of the last
+    // ones as are still needed); the others flee. Returns the survivors in collection order.
     static std::vector<Troop*> KeepOnly(Formation& formation, int32_t keep) {
         std::vector<Troop*> all = LiveTroops(formation);
         std::vector<Troop*> kept;
-        // Keep every other troop first, then fill from the front, so the survivors are spread.
         for (size_t i = 0; i < all.size(); ++i) {
             bool keepIt = static_cast<int32_t>(kept.size()) < keep &&
                           (i % 2 == 0 || all.size() - i <= static_cast<size_t>(keep) - kept.size());
