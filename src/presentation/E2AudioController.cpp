@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "battle/hooks/BattleHooks.h"
 #include "core/DataError.h"
 #include "platform/Audio.h"
 #include "platform/EngineRandom.h"
@@ -79,6 +80,7 @@ platform::AudioPlayer& E2AudioController::EffectAudioSource() const { return pla
 
 void E2AudioController::OnCreate() {
     instance = this;
+    battle::BattleHooks::InstallSounds(this);
     Scene().KeepOnSceneLoad(Object());
     if (userInfos == nullptr) userInfos = &progress::UserInfos::Instance();
     clickToken_ = platform::UIEventSystem::Instance().AddClickListener([this](platform::SceneObject*) {
@@ -100,6 +102,7 @@ void E2AudioController::Update() {
 
 void E2AudioController::OnDestroy() {
     platform::UIEventSystem::Instance().RemoveClickListener(clickToken_);
+    if (&battle::BattleHooks::Sounds() == this) battle::BattleHooks::InstallSounds(nullptr);
     if (instance == this) instance = nullptr;
 }
 

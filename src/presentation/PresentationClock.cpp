@@ -1,5 +1,6 @@
 #include "presentation/PresentationClock.h"
 
+#include "battle/TickManager.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 
@@ -8,6 +9,10 @@ namespace presentation {
 PresentationClock& PresentationClock::Instance() {
     static PresentationClock instance;
     return instance;
+}
+
+float PresentationClock::WarTime() const {
+    return warTime_ ? warTime_() : battle::TickManager::Instance().WarTime();
 }
 
 float PresentationClock::DeltaTime() const {

@@ -2,7 +2,8 @@
 // The two clocks the battle presentation animates by: the battle clock (the tick engine's war
 // time, which stands still while a tick is late) for frame and effect timing, and the engine's
 // scaled frame time for turning. Read by the unit controllers, the particles and the overlays;
-// the sources are installed once when the battle wiring is made (tests install manual ones).
+// by default the tick engine's war time and the running engine's frame time (tests and the main
+// menu may install other sources).
 // Only reads: nothing here may move the simulation. Main thread only.
 #include <functional>
 
@@ -14,8 +15,8 @@ public:
 
     static PresentationClock& Instance();
 
-    // Seconds of battle clock; 0 until a source is installed.
-    float WarTime() const { return warTime_ ? warTime_() : 0.0f; }
+    // Seconds of battle clock: the game's tick engine unless another source is installed.
+    float WarTime() const;
     // This frame's scaled duration: the running engine's, or 0 without an engine.
     float DeltaTime() const;
 

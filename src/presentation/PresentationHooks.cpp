@@ -1,0 +1,40 @@
+#include "presentation/PresentationHooks.h"
+
+#include "battle/BulletsManager.h"
+#include "battle/hooks/BattleHooks.h"
+#include "platform/scene/ComponentTypes.h"
+#include "presentation/BulletEffects.h"
+#include "presentation/CameraCtrls.h"
+#include "presentation/ColorManager.h"
+#include "presentation/CommanderOverlays.h"
+#include "presentation/E2AudioController.h"
+#include "presentation/UnitTexAnimManager.h"
+#include "presentation/WarParticleManager.h"
+
+namespace presentation {
+
+void PresentationHooks::Install() {
+    battle::BattleHooks::InstallParticles(&WarParticleManager::Instance());
+    battle::BattleHooks::InstallColors(&ColorManager::Instance());
+    battle::BattleHooks::InstallAnimations(&UnitTexAnimManager::Instance());
+    battle::BattleHooks::InstallOverlays(&CommanderOverlays::Instance());
+    battle::BulletsManager::Instance().SetBulletEffects(&BulletEffects::Instance());
+    RegisterComponentTypes();
+}
+
+void PresentationHooks::Uninstall() {
+    battle::BattleHooks::InstallParticles(nullptr);
+    battle::BattleHooks::InstallColors(nullptr);
+    battle::BattleHooks::InstallAnimations(nullptr);
+    battle::BattleHooks::InstallOverlays(nullptr);
+    battle::BulletsManager::Instance().SetBulletEffects(nullptr);
+}
+
+void PresentationHooks::RegisterComponentTypes() {
+    auto& types = platform::ComponentTypes::Instance();
+    if (!types.Has("CameraCtrls")) types.Register<CameraCtrls>("CameraCtrls");
+    if (!types.Has(E2AudioController::COMPONENT_TYPE))
+        types.Register<E2AudioController>(E2AudioController::COMPONENT_TYPE);
+}
+
+}  // namespace presentation
