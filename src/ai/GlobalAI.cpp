@@ -49,7 +49,8 @@ void GlobalAI::UpdateGroups(int32_t tick) {
     for (GroupAI* group : Groups)
         if (!group->IsEnd()) candidates.Remove(group->MainFor());
     if (candidates.size == 0) {
-        nextUpdateGroupsTick = tick + static_cast<int32_t>(std::nearbyint(AIRandom::RandFloat(1.0f, 3.0f) * 5.0f));
+        nextUpdateGroupsTick =
+            tick + static_cast<int32_t>(std::nearbyint(AIRandom::RandFloat(1.0f, 3.0f) * 5.0f));
         return;
     }
     // One group per tick, and the throttle stays spent: the search comes back next tick.
@@ -80,11 +81,13 @@ Formation* GlobalAI::UpdateTarget(Formation* mainFormation, Formation* curTarget
     float bestScore = std::numeric_limits<float>::lowest();
     if (curTarget != nullptr && !curTarget->IsEnd()) {
         best = curTarget;
-        bestScore = CalTargetMark(*mainFormation, *curTarget, distARFactor, favouriteTargetList, surroundFactor);
+        bestScore =
+            CalTargetMark(*mainFormation, *curTarget, distARFactor, favouriteTargetList, surroundFactor);
     }
     for (Formation* enemy : enemies) {
         if (enemy->IsEnd()) continue;
-        const float score = CalTargetMark(*mainFormation, *enemy, distARFactor, favouriteTargetList, surroundFactor);
+        const float score =
+            CalTargetMark(*mainFormation, *enemy, distARFactor, favouriteTargetList, surroundFactor);
         if (score > bestScore) {
             bestScore = score;
             best = enemy;
@@ -94,17 +97,21 @@ Formation* GlobalAI::UpdateTarget(Formation* mainFormation, Formation* curTarget
 }
 
 float GlobalAI::CalTargetMark(const Formation& mainFormation, const Formation& target, float distARFactor,
-                              const core::MFList<data::TroopType>& favouriteTargetList, float surroundFactor) const {
-    const int32_t dist = battle::WarRect::CalDistBetweenTowRect(mainFormation.CurActiveFPosRect, target.CurActiveFPosRect);
+                              const core::MFList<data::TroopType>& favouriteTargetList,
+                              float surroundFactor) const {
+    const int32_t dist =
+        battle::WarRect::CalDistBetweenTowRect(mainFormation.CurActiveFPosRect, target.CurActiveFPosRect);
     float score = mainFormation.CurFPWeight - target.CurFPWeight;
     score += std::clamp(safeDistFactor * static_cast<float>(safeDist - dist) * distARFactor, -1.0f, 1.0f);
-    if (mainFormation.CurUnitStrength > 0 && favouriteAdv && favouriteTargetList.Contains(target.Data().UnitType))
+    if (mainFormation.CurUnitStrength > 0 && favouriteAdv &&
+        favouriteTargetList.Contains(target.Data().UnitType))
         score += favouriteFactor;
 
     // Attackers already on the target, this one left out: past the surround factor it is crowded.
     float attackers = 0.0f;
     for (const GroupAI* group : Groups)
-        if (group->Target() == &target && group->MainFor() != &mainFormation) attackers += group->MainFor()->CurFPWeight;
+        if (group->Target() == &target && group->MainFor() != &mainFormation)
+            attackers += group->MainFor()->CurFPWeight;
     const float crowding = attackers / target.CurFPWeight;
     if (crowding > surroundFactor) score -= crowding;
     return score;

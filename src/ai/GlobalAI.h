@@ -38,8 +38,9 @@ public:
     // The enemy formation a group should go for, or null when no enemy is alive and the current
     // target is gone. A live current target is kept unless another scores strictly higher.
     battle::Formation* UpdateTarget(battle::Formation* mainFormation, battle::Formation* curTarget);
-    float CalTargetMark(const battle::Formation& mainFormation, const battle::Formation& target, float distARFactor,
-                        const core::MFList<data::TroopType>& favouriteTargetList, float surroundFactor) const;
+    float CalTargetMark(const battle::Formation& mainFormation, const battle::Formation& target,
+                        float distARFactor, const core::MFList<data::TroopType>& favouriteTargetList,
+                        float surroundFactor) const;
     // How much a formation of that speed values closeness: 1 for melee; slow shooters more.
     static float CalDistARFactor(bool isLR, int32_t ticksPerGrid);
     // End of battle: the groups go; nothing may use the side AI afterwards.

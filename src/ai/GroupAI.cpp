@@ -62,8 +62,8 @@ std::shared_ptr<const core::StateEventDict> FightEvents() {
             {FSMEvent::FOR_AI_END, FSMState::FOR_AI_END},
         };
         auto dict = std::make_shared<core::StateEventDict>();
-        const FSMState fightStates[] = {FSMState::FOR_AI_MASSING,        FSMState::FOR_AI_CLOSING,
-                                        FSMState::FOR_AI_FIGHT_TOUCH,    FSMState::FOR_AI_FIGHT_MELEE,
+        const FSMState fightStates[] = {FSMState::FOR_AI_MASSING,         FSMState::FOR_AI_CLOSING,
+                                        FSMState::FOR_AI_FIGHT_TOUCH,     FSMState::FOR_AI_FIGHT_MELEE,
                                         FSMState::FOR_AI_FIGHT_INTENSIVE, FSMState::FOR_AI_FIGHT_AWAY,
                                         FSMState::FOR_AI_HOLD_OR_DEF};
         for (FSMState from : fightStates) {
@@ -112,7 +112,8 @@ GroupAI::GroupAI(GlobalAI& globalAI, Formation* mainFor) : globalAI(&globalAI), 
         }
     }
 
-    targetOnEnemyCMDFactor = mainFor->IsLR ? AIRandom::RandFloat(0.2f, 0.5f) : AIRandom::RandFloat(0.3f, 0.6f);
+    targetOnEnemyCMDFactor =
+        mainFor->IsLR ? AIRandom::RandFloat(0.2f, 0.5f) : AIRandom::RandFloat(0.3f, 0.6f);
     chForUrgeFactor = AIRandom::RandInt(0, globalAI.SafeDist() / 2);
     BuildStateMachine();
 }
@@ -123,8 +124,9 @@ void GroupAI::BuildStateMachine() {
 
     auto perTick = std::make_shared<core::StateFuncDict_TM>();
     (*perTick)[FSMState::FOR_AI_MASSING] = [this](int32_t tick) { Massing_UpdatePerTick(tick); };
-    for (FSMState state : {FSMState::FOR_AI_CLOSING, FSMState::FOR_AI_FIGHT_TOUCH, FSMState::FOR_AI_FIGHT_MELEE,
-                           FSMState::FOR_AI_FIGHT_INTENSIVE, FSMState::FOR_AI_FIGHT_AWAY})
+    for (FSMState state :
+         {FSMState::FOR_AI_CLOSING, FSMState::FOR_AI_FIGHT_TOUCH, FSMState::FOR_AI_FIGHT_MELEE,
+          FSMState::FOR_AI_FIGHT_INTENSIVE, FSMState::FOR_AI_FIGHT_AWAY})
         (*perTick)[state] = [this](int32_t tick) { Normal_UpdatePerTick(tick); };
     (*perTick)[FSMState::FOR_AI_HOLD_OR_DEF] = [this](int32_t tick) { HoldOrDef_UpdatePerTick(tick); };
 
@@ -192,7 +194,8 @@ void GroupAI::TryToUpdateTargetFor(int32_t tick) {
     const float ratio = mainFor->CurFPWeight / targetFor->CurFPWeight;
     float low = 0.5f;
     float high = 0.7f;
-    if (mainFor->CurUnitStrength > 0 && mainTroopData->FavoriteTargetList.Contains(targetFor->Data().UnitType)) {
+    if (mainFor->CurUnitStrength > 0 &&
+        mainTroopData->FavoriteTargetList.Contains(targetFor->Data().UnitType)) {
         low = 0.4f;
         high = 0.6f;
     }
@@ -220,8 +223,9 @@ bool GroupAI::TryToUpdateFightStatus(int32_t tick) {
         const int32_t dist = WarRect::CalDistBetweenTowRect(main, targetReachRect);
 
         if (dist >= globalAI->SafeDist()) {
-            event = mainFor->CurFPWeight > targetFor->CurFPWeight * lauchATKFactor ? FSMEvent::FOR_AI_CLOSE
-                                                                                   : FSMEvent::FOR_AI_HOLD_OR_DEF;
+            event = mainFor->CurFPWeight > targetFor->CurFPWeight * lauchATKFactor
+                        ? FSMEvent::FOR_AI_CLOSE
+                        : FSMEvent::FOR_AI_HOLD_OR_DEF;
         } else {
             if (mainFor->CurFPWeight < targetFor->CurFPWeight * awayFactor) {
                 if (State() == FSMState::FOR_AI_FIGHT_AWAY) {
@@ -241,8 +245,9 @@ bool GroupAI::TryToUpdateFightStatus(int32_t tick) {
                 const int32_t ownReach = GetReach(*mainFor);
                 WarRect mainReachRect = main;
                 mainReachRect.Expand(ownReach, ownReach);
-                event = WarRect::CalDistBetweenTowRect(mainReachRect, target) == 0 ? FSMEvent::FOR_AI_FIGHT_TOUCH
-                                                                                   : FSMEvent::FOR_AI_CLOSE;
+                event = WarRect::CalDistBetweenTowRect(mainReachRect, target) == 0
+                            ? FSMEvent::FOR_AI_FIGHT_TOUCH
+                            : FSMEvent::FOR_AI_CLOSE;
             }
         }
     }
@@ -252,21 +257,24 @@ bool GroupAI::TryToUpdateFightStatus(int32_t tick) {
 void GroupAI::TryToUpdateMovement(int32_t tick) {
     if (tick < nextUpdateMovementTick || !HasLiveTarget()) return;
     const int32_t ticksPerGrid = TicksPerGrid();
-    nextUpdateMovementTick = tick + RoundToEven(AIRandom::RandFloat(0.0f, 3.0f) * static_cast<float>(ticksPerGrid));
+    nextUpdateMovementTick =
+        tick + RoundToEven(AIRandom::RandFloat(0.0f, 3.0f) * static_cast<float>(ticksPerGrid));
 
     if (State() == FSMState::FOR_AI_FIGHT_AWAY) {
         const WarPos pos = mainFor->CurPos();
         const WarPos away = pos - targetFor->WB()->CurPos;
-        const int32_t rowStep = Clamp1(away.Row) * AIRandom::RandInt(std::abs(away.Row), globalAI->SafeDist() + 1);
-        const int32_t colStep = Clamp1(away.Col) * AIRandom::RandInt(std::abs(away.Col), globalAI->SafeDist() + 1);
+        const int32_t rowStep =
+            Clamp1(away.Row) * AIRandom::RandInt(std::abs(away.Row), globalAI->SafeDist() + 1);
+        const int32_t colStep =
+            Clamp1(away.Col) * AIRandom::RandInt(std::abs(away.Col), globalAI->SafeDist() + 1);
         mainForItem->MoveToPos(pos + WarPos(rowStep, colStep));
         return;
     }
     mainForItem->ATK(globalAI->Items().GetPlayerItem(targetFor));
 }
 
-int32_t GroupAI::CalShapeMark(const FormationAIData& record, int32_t ownKind, int32_t targetKind, int32_t direction,
-                              bool kill) const {
+int32_t GroupAI::CalShapeMark(const FormationAIData& record, int32_t ownKind, int32_t targetKind,
+                              int32_t direction, bool kill) const {
     return record.MarkBaseATKType[static_cast<size_t>(ownKind)].CalMark(targetKind, direction, kill) +
            mainTroopData->FormationPref[static_cast<size_t>(record.MainForIndex)];
 }
@@ -278,9 +286,11 @@ bool GroupAI::TryToUpdateFormation() {
     bool kill = false;
     const bool hasTarget = HasLiveTarget();
     if (hasTarget) {
-        targetKind = targetFor->TroopKind().BaseAttrForLevel[0].AttackRange < MELEE_RANGE_LIMIT ? ATK_KIND_MELEE
-                                                                                                : ATK_KIND_LR;
-        const int32_t orientation = battle::WarUtils::GetOrientationIndex(targetFor->CurPos() - mainFor->CurPos());
+        targetKind = targetFor->TroopKind().BaseAttrForLevel[0].AttackRange < MELEE_RANGE_LIMIT
+                         ? ATK_KIND_MELEE
+                         : ATK_KIND_LR;
+        const int32_t orientation =
+            battle::WarUtils::GetOrientationIndex(targetFor->CurPos() - mainFor->CurPos());
         // Direction 0 is toward the enemy's side: left for the player's side, right for the other.
         direction = globalAI->IsPlayer() ? orientation : (orientation + 2) % 4;
         kill = mainFor->CurFPWeight > targetFor->CurFPWeight * targetOnEnemyCMDFactor;
@@ -299,7 +309,8 @@ bool GroupAI::TryToUpdateFormation() {
     }
     if (best == nullptr || best == curForAIData) return false;
     if (curForAIData != nullptr &&
-        CalShapeMark(*curForAIData, ownKind, targetKind, direction, kill) + AIRandom::RandInt(0, 3) >= bestMark)
+        CalShapeMark(*curForAIData, ownKind, targetKind, direction, kill) + AIRandom::RandInt(0, 3) >=
+            bestMark)
         return false;
 
     mainForItem->ChangeFormation(best->MainForIndex);

@@ -84,8 +84,8 @@ private:
     // The main formation's speed: ticks to cross one cell.
     int32_t TicksPerGrid() const;
     bool HasLiveTarget() const;
-    int32_t CalShapeMark(const FormationAIData& record, int32_t ownKind, int32_t targetKind, int32_t direction,
-                         bool kill) const;
+    int32_t CalShapeMark(const FormationAIData& record, int32_t ownKind, int32_t targetKind,
+                         int32_t direction, bool kill) const;
 };
 
 }  // namespace ai

@@ -49,7 +49,9 @@ public:
     void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
         battle::BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
     }
-    battle::NotificationList GetItemNotificationsByTick() override { return items.GetItemNotificationsByTick(); }
+    battle::NotificationList GetItemNotificationsByTick() override {
+        return items.GetItemNotificationsByTick();
+    }
     void ProcessItems(const battle::NotificationList* list) override { items.ProcessItems(list); }
     void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
     void UpdateGlobalAI(int32_t tick) override {

@@ -34,7 +34,9 @@ protected:
     }
 
     ai::GlobalAI& SideOf(int32_t itemId) { return itemId < 100 ? *playerSide : *opponentSide; }
-    std::unique_ptr<GroupAI> Group(int32_t itemId) { return std::make_unique<GroupAI>(SideOf(itemId), Form(itemId)); }
+    std::unique_ptr<GroupAI> Group(int32_t itemId) {
+        return std::make_unique<GroupAI>(SideOf(itemId), Form(itemId));
+    }
     int32_t Now() const { return ticks.CurTick(); }
 
     static const ai::FormationAIData* Shape(int32_t index) {
@@ -97,30 +99,30 @@ TEST_F(GroupAITest, FightStatusIsClassifiedFromDistanceOverlapReachAndStrength) 
     // safeDist 3. Single cells ten columns apart, the target's reach of 1 widening it by one
     // cell a side: gap 10 - 2 x 2 - 3 = 3, just out of range; nine apart is in range.
     const Case cases[] = {
-        {"out of range at exactly the safe distance, strong enough: close", 100, 0, Cell(10, 10), Cell(10, 20), 1.0f,
-         1.0f, 0.5f, 0.0f, FSMState::FOR_AI_CLOSING},
-        {"out of range, not strong enough to launch: hold", 100, 0, Cell(10, 10), Cell(10, 20), 1.0f, 1.0f, 1.5f, 0.0f,
-         FSMState::FOR_AI_HOLD_OR_DEF},
-        {"one cell nearer is in range: melee closes however weak", 100, 0, Cell(10, 10), Cell(10, 19), 1.0f, 1.0f, 1.5f,
-         0.0f, FSMState::FOR_AI_CLOSING},
-        {"overlap below half the smaller rectangle: melee", 100, 0, WarRect(10, 10, 13, 13), WarRect(10, 13, 13, 16),
-         1.0f, 1.0f, 0.5f, 0.0f, FSMState::FOR_AI_FIGHT_MELEE},
-        {"overlap of half the smaller rectangle: intensive", 100, 0, WarRect(10, 10, 13, 13), WarRect(10, 12, 13, 15),
-         1.0f, 1.0f, 0.5f, 0.0f, FSMState::FOR_AI_FIGHT_INTENSIVE},
-        {"longbowmen with the target inside their reach: touch", 101, 0, Cell(10, 10), Cell(10, 14), 1.0f, 1.0f, 0.5f,
-         0.0f, FSMState::FOR_AI_FIGHT_TOUCH},
-        {"crossbowmen inside the longbowmen's reach but out of their own: close", 102, 1, Cell(10, 10), Cell(10, 40),
-         1.0f, 1.0f, 0.5f, 0.0f, FSMState::FOR_AI_CLOSING},
-        {"far weaker than the retreat threshold: away", 100, 0, Cell(10, 10), Cell(10, 14), 0.2f, 1.2f, 0.6f, 0.5f,
-         FSMState::FOR_AI_FIGHT_AWAY},
-        {"weaker, but above the retreat threshold: fights on", 100, 0, Cell(10, 10), Cell(10, 14), 0.7f, 1.2f, 0.6f,
-         0.5f, FSMState::FOR_AI_CLOSING},
+        {"out of range at exactly the safe distance, strong enough: close", 100, 0, Cell(10, 10),
+         Cell(10, 20), 1.0f, 1.0f, 0.5f, 0.0f, FSMState::FOR_AI_CLOSING},
+        {"out of range, not strong enough to launch: hold", 100, 0, Cell(10, 10), Cell(10, 20), 1.0f, 1.0f,
+         1.5f, 0.0f, FSMState::FOR_AI_HOLD_OR_DEF},
+        {"one cell nearer is in range: melee closes however weak", 100, 0, Cell(10, 10), Cell(10, 19), 1.0f,
+         1.0f, 1.5f, 0.0f, FSMState::FOR_AI_CLOSING},
+        {"overlap below half the smaller rectangle: melee", 100, 0, WarRect(10, 10, 13, 13),
+         WarRect(10, 13, 13, 16), 1.0f, 1.0f, 0.5f, 0.0f, FSMState::FOR_AI_FIGHT_MELEE},
+        {"overlap of half the smaller rectangle: intensive", 100, 0, WarRect(10, 10, 13, 13),
+         WarRect(10, 12, 13, 15), 1.0f, 1.0f, 0.5f, 0.0f, FSMState::FOR_AI_FIGHT_INTENSIVE},
+        {"longbowmen with the target inside their reach: touch", 101, 0, Cell(10, 10), Cell(10, 14), 1.0f,
+         1.0f, 0.5f, 0.0f, FSMState::FOR_AI_FIGHT_TOUCH},
+        {"crossbowmen inside the longbowmen's reach but out of their own: close", 102, 1, Cell(10, 10),
+         Cell(10, 40), 1.0f, 1.0f, 0.5f, 0.0f, FSMState::FOR_AI_CLOSING},
+        {"far weaker than the retreat threshold: away", 100, 0, Cell(10, 10), Cell(10, 14), 0.2f, 1.2f, 0.6f,
+         0.5f, FSMState::FOR_AI_FIGHT_AWAY},
+        {"weaker, but above the retreat threshold: fights on", 100, 0, Cell(10, 10), Cell(10, 14), 0.7f, 1.2f,
+         0.6f, 0.5f, FSMState::FOR_AI_CLOSING},
         // Lancers strike one cell, their commander five: without troops the target reaches
         // as far as he does, and ten columns are in range.
-        {"lancers ten columns away are out of range", 100, 3, Cell(10, 10), Cell(10, 20), 1.0f, 1.0f, 1.5f, 0.0f,
-         FSMState::FOR_AI_HOLD_OR_DEF},
-        {"their commander alone, ten columns away, is in range", 100, 3, Cell(10, 10), Cell(10, 20), 1.0f, 1.0f,
-         1.5f, 0.0f, FSMState::FOR_AI_CLOSING, 0},
+        {"lancers ten columns away are out of range", 100, 3, Cell(10, 10), Cell(10, 20), 1.0f, 1.0f, 1.5f,
+         0.0f, FSMState::FOR_AI_HOLD_OR_DEF},
+        {"their commander alone, ten columns away, is in range", 100, 3, Cell(10, 10), Cell(10, 20), 1.0f,
+         1.0f, 1.5f, 0.0f, FSMState::FOR_AI_CLOSING, 0},
     };
     ASSERT_EQ(Form(3)->WB()->AttackRange(), 5);
     for (const Case& c : cases) {
