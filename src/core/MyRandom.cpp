@@ -94,6 +94,9 @@ int32_t MyRandom::Range(int32_t min, int32_t max) {
 void MyRandom::ResetPresentationIndex(int32_t index) {
     gPresentationIndex = Wrap(index);
 }
+int32_t MyRandom::PresentationIndex() {
+    return gPresentationIndex;
+}
 int32_t MyRandom::GetPresentationValue() {
     return Advance(gPresentationIndex);
 }

@@ -36,6 +36,7 @@ public:
 
     // The presentation cursor: same rules, separate position.
     static void ResetPresentationIndex(int32_t index);
+    static int32_t PresentationIndex();
     static int32_t GetPresentationValue();
     static int32_t PresentationRange(int32_t min, int32_t max);
 };
