@@ -64,6 +64,8 @@ public:
     int64_t CurrentTouchId() const { return current_ ? current_->touchId : 0; }
     // The touch now (end of this frame's input), nullptr once it is up.
     const Touch* CurrentTouch() const;
+    // Every touch as this frame's input left them (a pinch needs the other finger too).
+    const GestureTracker* CurrentState() const { return current_ ? state_ : nullptr; }
 
     // The topmost hit target under a screen point, nullptr for none.
     SceneObject* Raycast(const Vec2& screen) const;
