@@ -1,0 +1,165 @@
+// Taps from the input controller through the war's tap stack to real command items and the
+// battlefield: two formations a side of the built tables, deployed by the tick engine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/BulletsManager.h"
+#include "battle/Formation.h"
+#include "battle/FormationManager.h"
+#include "battle/InputController.h"
+#include "battle/PlayerItemManager.h"
+#include "battle/PlayerManager.h"
+#include "battle/TickManager.h"
+#include "battle/TickParticipants.h"
+#include "battle/WarBase.h"
+#include "battle/WarInputController.h"
+#include "battle/WarScene.h"
+#include "core/MyCoroutineManager.h"
+#include "core/MyRandom.h"
+#include "data/FormationManager.h"
+#include "data/TroopsManager.h"
+#include "data/WarBaseManager.h"
+#include "support/RecordingCommandItemHooks.h"
+#include "support/RecordingWarCameraCtrl.h"
+
+namespace battle {
+namespace {
+
+using data::TroopType;
+using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
+
+// Only what deployment and the notification queue need of a tick.
+class ItemsParticipants final : public TickParticipants {
+public:
+    explicit ItemsParticipants(PlayerItemManager& items) : items(items) {}
+    void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
+        BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
+    }
+    NotificationList GetItemNotificationsByTick() override { return items.GetItemNotificationsByTick(); }
+    void ProcessItems(const NotificationList* list) override { items.ProcessItems(list); }
+    void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
+    void UpdateGlobalAI(int32_t) override {}
+    void UpdateAllFormations_PerTick(int32_t tick, bool camp) override {
+        FormationManager::Instance().UpdateAllFormations_PerTick(tick, camp);
+    }
+    void UpdateWarProgress(int32_t) override {}
+    void UpdateWarInfos() override {}
+    void JudgeWar(int32_t) override {}
+    float GetFps() const override { return 30.0f; }
+
+private:
+    PlayerItemManager& items;
+};
+
+class WarInputCommandItemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data::TroopsManager::Instance().LoadDatas();
+        data::WarBaseManager::Instance().LoadDatas();
+        data::FormationManager::Instance().LoadDatas();
+        BulletsManager::Instance().LoadDatas();
+        core::MyRandom::LoadSeeds();
+        core::MyRandom::ResetIndex(0);
+        core::MyCoroutineManager::Reset();
+        scene.InitScenePosInfos();
+        scene.SetActive();
+        scene.ResetWarCamera(&camera);
+        scene.SetFormItemDirectory(&items);
+        FormationManager::Instance().Reset();
+        ticks.Clear();
+        ticks.Reset();
+        ticks.ApplyWarDatas(participants);
+        BulletsManager::Instance().Reset();
+        BulletsManager::Instance().ApplyWarDatas(ticks, &scene);
+
+        // The war's loading order: the battlefield joins the stacks, then the war's tap stack is reset.
+        scene.RegisterInputHandlers(input);
+        war.Reset(input);
+        PlayerInfos* me = players.CreateNewPlayer(PlayerManager::MyId, true, true);
+        PlayerInfos* opponent = players.CreateNewPlayer(1, false, false);
+        for (TroopType type : {TroopType::CMD_SWORDSMAN_1, TroopType::CMD_ARCHER_1})
+            me->FDataList.Add(data::FormationWarData(type, me->FDataList.size, 0, 0));
+        for (TroopType type : {TroopType::CMD_DWARF_1, TroopType::CMD_NERD_1})
+            opponent->FDataList.Add(data::FormationWarData(type, opponent->FDataList.size, 0, 0));
+        items.Reset();
+        items.ApplyWarDatas(players, FormationManager::Instance(), &scene, &war, ticks);
+        // Tick 1 deploys every formation.
+        ticks.TryToProcessTick_OnWarUpdating(1);
+        for (int advance = 0; advance < 10 && ticks.IsCurTickProcessing(); ++advance)
+            core::MyCoroutineManager::Update(0.02f);
+        ASSERT_FALSE(ticks.IsCurTickProcessing());
+    }
+    void TearDown() override {
+        items.Clear();
+        war.Clear();
+        FormationManager::Instance().Clear();
+        BulletsManager::Instance().Clear();
+        ticks.Clear();
+        scene.Clear();
+        scene.Unactive();
+        core::MyCoroutineManager::Reset();
+    }
+
+    bool TapOn(WarPos cell) { return input.CallClickHandlers(scene.ConvertScenePosToScreenPos(cell)); }
+    WarPos CommanderCell(int32_t itemId) { return items.GetPlayerItem(itemId)->Form()->WB()->CurWarPos(); }
+    Entries Queue() {
+        Entries out;
+        for (const Notification& n : items.PendingNotifications()) out.push_back(n.Entries());
+        return out;
+    }
+
+    testsupport::RecordingCommandItemHooks hooks;
+    testsupport::RecordingWarCameraCtrl camera;
+    InputController input;
+    WarScene scene;
+    WarInputController war;
+    TickManager& ticks = TickManager::Instance();
+    PlayerItemManager items;
+    ItemsParticipants participants{items};
+    PlayerManager players;
+};
+
+TEST_F(WarInputCommandItemTest, InPlayTheSelectedItemTakesTheTapBeforeTheBattlefieldOutsideOnlyTheBattlefieldHears) {
+    PlayerItem_Formation* first = items.GetPlayerItem(0);
+    PlayerItem_Formation* second = items.GetPlayerItem(1);
+
+    // Loading: a tap on a formation selects it, and a tap on the enemy orders nothing.
+    EXPECT_TRUE(TapOn(CommanderCell(0)));
+    EXPECT_EQ(items.CurSelectedPlayerForItem(), first);
+    EXPECT_FALSE(TapOn(CommanderCell(101)));
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(items.CurSelectedPlayerForItem(), first);
+
+    war.OnWarUpdate_Start();
+    // Next to an enemy commander: the selected item attacks and lets go of its selection.
+    EXPECT_TRUE(TapOn(CommanderCell(101) + WarPos(1, 1)));
+    EXPECT_EQ(Queue(), (Entries{{{"i", 0}, {"t", 2}, {"1", 101}}}));
+    EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
+    EXPECT_EQ(war.ClickHandlerList().size, 0);
+
+    // On the other formation: a move for the selected one; the battlefield never selects it.
+    EXPECT_TRUE(TapOn(CommanderCell(0)));
+    EXPECT_EQ(items.CurSelectedPlayerForItem(), first);
+    const WarPos friendCell = CommanderCell(1);
+    EXPECT_TRUE(TapOn(friendCell));
+    EXPECT_EQ(Queue().back(), (std::vector<std::pair<std::string, int32_t>>{
+                                  {"i", 0}, {"t", 1}, {"r", friendCell.Row}, {"e", friendCell.Col}}));
+    EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
+    // With nothing selected the same tap reaches the battlefield.
+    EXPECT_TRUE(TapOn(friendCell));
+    EXPECT_EQ(items.CurSelectedPlayerForItem(), second);
+    EXPECT_EQ(war.ClickHandlerList().size, 1);
+
+    // Ending: the selected item hears no more taps.
+    war.OnWarUpdate_End();
+    const size_t queued = Queue().size();
+    EXPECT_FALSE(TapOn(CommanderCell(100)));
+    EXPECT_EQ(Queue().size(), queued);
+    EXPECT_EQ(items.CurSelectedPlayerForItem(), second);
+}
+
+}  // namespace
+}  // namespace battle
