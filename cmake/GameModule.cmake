@@ -41,6 +41,9 @@ function(game_tests sub)
     if(sources)
       string(REPLACE "/" "_" flat ${sub})
       set(target test_${flat}_${label})
+      if(GAME_SANITIZE)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/sanitizer/LeakSuppressions.cpp)
+      endif()
       add_executable(${target} ${sources})
       target_compile_options(${target} PRIVATE ${GAME_WARNINGS})
       target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -51,7 +54,7 @@ function(game_tests sub)
       gtest_discover_tests(${target}
         TEST_PREFIX "${flat}."
         PROPERTIES LABELS ${label}
-                   ENVIRONMENT "GAME_RESOURCES=${GAME_RESOURCES_DIR};GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   ENVIRONMENT "GAME_RESOURCES=${GAME_RESOURCES_DIR}"
         DISCOVERY_TIMEOUT 60)
     endif()
   endforeach()
