@@ -22,7 +22,8 @@ void FallbackEventCtrl::OnEnable() {
 }
 
 void FallbackEventCtrl::OnDisable() {
-    if (UIEventSystem::Instance().FallbackReceiver() == this) UIEventSystem::Instance().SetFallbackReceiver(nullptr);
+    if (UIEventSystem::Instance().FallbackReceiver() == this)
+        UIEventSystem::Instance().SetFallbackReceiver(nullptr);
 }
 
 void FallbackEventCtrl::OnClick() {
@@ -51,7 +52,8 @@ void FallbackEventCtrl::Pinch() {
     const float before = glm::length((first.position - first.delta) - (second.position - second.delta));
     const float now = glm::length(first.position - second.position);
     const float moved = glm::length(first.delta - second.delta);
-    const float amount = moved / static_cast<float>(platform::Screen::Height()) * WarScene::MAX_DIFF_CAM_ORTH_SIZE;
+    const float amount =
+        moved / static_cast<float>(platform::Screen::Height()) * WarScene::MAX_DIFF_CAM_ORTH_SIZE;
     // Spreading the fingers zooms in (a smaller view).
     Target().CallZoomHandlers(before < now ? -amount : amount);
 }

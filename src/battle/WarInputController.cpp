@@ -15,7 +15,8 @@ WarInputController& WarInputController::Instance() {
 
 void WarInputController::Reset(InputController& inputController) {
     // A war that never left WAR_PLAY must not leave us on the old controller's stack.
-    if (inputCtrl != nullptr && inputCtrl != &inputController) inputCtrl->UnregisterClickHandler(AsClickHandler());
+    if (inputCtrl != nullptr && inputCtrl != &inputController)
+        inputCtrl->UnregisterClickHandler(AsClickHandler());
     inputCtrl = &inputController;
     clickHandlerList.Clear();
     dyingClickHandlerList.Clear();
@@ -24,7 +25,8 @@ void WarInputController::Reset(InputController& inputController) {
 
 void WarInputController::OnWarUpdate_Start() {
     if (inputCtrl == nullptr)
-        throw std::logic_error("WarInputController::OnWarUpdate_Start: no input controller (Reset not called)");
+        throw std::logic_error(
+            "WarInputController::OnWarUpdate_Start: no input controller (Reset not called)");
     inputCtrl->RegisterClickHandler(AsClickHandler());
 }
 

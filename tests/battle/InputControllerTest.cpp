@@ -22,7 +22,8 @@ using Log = std::vector<std::string>;
 // A handler target: logs its name when asked, consumes when told to, and may act on the stack
 // from inside the call.
 struct Probe {
-    Probe(std::string name, Log* log, bool consume = false) : name(std::move(name)), log(log), consume(consume) {}
+    Probe(std::string name, Log* log, bool consume = false)
+        : name(std::move(name)), log(log), consume(consume) {}
 
     std::string name;
     Log* log;
@@ -51,11 +52,15 @@ const std::vector<Stack>& Stacks() {
     static const std::vector<Stack> stacks = {
         {"click", [](InputController& c, Probe& p) { c.RegisterClickHandler(InputHandler(&p, &Probe::Tap)); },
          [](InputController& c, Probe& p) { c.UnregisterClickHandler(InputHandler(&p, &Probe::Tap)); },
-         [](InputController& c) { return c.CallClickHandlers({1.0f, 2.0f, 0.0f}); },
+         [](InputController& c) {
+             return c.CallClickHandlers({1.0f, 2.0f, 0.0f});
+         },
          [](const InputController& c) { return c.ClickHandlerList().size; }},
         {"drag", [](InputController& c, Probe& p) { c.RegisterDragHandler(InputHandler(&p, &Probe::Tap)); },
          [](InputController& c, Probe& p) { c.UnregisterDragHandler(InputHandler(&p, &Probe::Tap)); },
-         [](InputController& c) { return c.CallDragHandlers({3.0f, 4.0f, 0.0f}); },
+         [](InputController& c) {
+             return c.CallDragHandlers({3.0f, 4.0f, 0.0f});
+         },
          [](const InputController& c) { return c.DragHandlerList().size; }},
         {"zoom", [](InputController& c, Probe& p) { c.RegisterZoomHandler(ZoomHandler(&p, &Probe::Zoom)); },
          [](InputController& c, Probe& p) { c.UnregisterZoomHandler(ZoomHandler(&p, &Probe::Zoom)); },
@@ -226,7 +231,8 @@ class WarTaps : public ::testing::Test {
 protected:
     void SetUp() override {
         scene.InitScenePosInfos();
-        directory.items = {{testing::FakeForm(0), testing::FakeItem(0)}, {testing::FakeForm(3), testing::FakeItem(3)}};
+        directory.items = {{testing::FakeForm(0), testing::FakeItem(0)},
+                           {testing::FakeForm(3), testing::FakeItem(3)}};
         scene.SetFormItemDirectory(&directory);
         scene.ResetWarCamera(&camera);
         mine.On(scene);

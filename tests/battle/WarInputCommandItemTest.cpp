@@ -122,7 +122,8 @@ protected:
     PlayerManager players;
 };
 
-TEST_F(WarInputCommandItemTest, InPlayTheSelectedItemTakesTheTapBeforeTheBattlefieldOutsideOnlyTheBattlefieldHears) {
+TEST_F(WarInputCommandItemTest,
+       InPlayTheSelectedItemTakesTheTapBeforeTheBattlefieldOutsideOnlyTheBattlefieldHears) {
     PlayerItem_Formation* first = items.GetPlayerItem(0);
     PlayerItem_Formation* second = items.GetPlayerItem(1);
 
