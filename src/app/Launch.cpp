@@ -26,6 +26,9 @@
 #include "progress/AdsManager.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
+#include "platform/runtime/Engine.h"
+#include "screens/UIGameLoader.h"
+#include "screens/UIManager.h"
 
 namespace app {
 namespace {
@@ -49,13 +52,24 @@ struct LaunchStep {
     const char* notBuilt = nullptr;
 };
 
+// The start-up window, from step 0 on.
+screens::UIGameLoader* uiGameLoader = nullptr;
+
 void Require(const platform::Status& status, const char* what) {
     if (!status) throw std::runtime_error(fmt::format("{}: {}", what, status.Message()));
 }
 
 std::vector<LaunchStep> LaunchSteps() {
     return {
-        {"0", "the loading window", nullptr, nullptr, "the loading window \"UIGameLoader\""},
+        {"0", "the loading window",
+         [](std::vector<LoadedTable>&) {
+             screens::UIManager* manager = screens::UIManager::Instance();
+             uiGameLoader = manager != nullptr ? manager->CreateAndShowWindow<screens::UIGameLoader>(
+                                                     screens::UIGameLoader::WND_NAME)
+                                               : nullptr;
+             if (uiGameLoader == nullptr) throw std::runtime_error("no start-up window \"UIGameLoader\"");
+         },
+         nullptr},
         {"1", "the user and progress records, the rewarded-advert service",
          [](std::vector<LoadedTable>&) {
              progress::UserInfos::Instance();
@@ -128,10 +142,20 @@ std::vector<LaunchStep> LaunchSteps() {
     };
 }
 
+// The step the bar shows once a row is done: the last step of "6-11" is 11; step 0 shows nothing.
+int32_t LastStepOf(const char* steps) {
+    const std::string text(steps);
+    const size_t dash = text.find('-');
+    return std::stoi(dash == std::string::npos ? text : text.substr(dash + 1));
+}
+
 }  // namespace
 
-int RunLaunch() {
+int RunLaunch(platform::Engine& engine) {
     std::printf("Loading the game data from %s\n", platform::Resources::Instance().Root().c_str());
+    std::fflush(stdout);
+    // The window manager before anything else: its root hands out each frame's input first.
+    screens::UIManager::Create(engine.Scene());
     std::vector<LoadedTable> loaded;
     std::vector<std::string> notBuilt;
     double loadMs = 0;
@@ -141,17 +165,26 @@ int RunLaunch() {
             std::fflush(stdout);  // keeps the order with the log lines, which go to stderr
             notBuilt.push_back(step.steps);
         }
-        if (!step.load) continue;
-        auto start = Clock::now();
-        try {
-            step.load(loaded);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "Launch failed at step %s of %d (%s): %s\n", step.steps, TOTAL_STEPS,
-                         step.what, e.what());
+        if (step.load) {
+            auto start = Clock::now();
+            try {
+                step.load(loaded);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "Launch failed at step %s of %d (%s): %s\n", step.steps, TOTAL_STEPS,
+                             step.what, e.what());
+                return 1;
+            }
+            loadMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (step.logLine != nullptr) platform::Log(platform::LogCategory::Load, "{}", step.logLine);
+        }
+        if (const int32_t last = LastStepOf(step.steps); last > 0 && uiGameLoader != nullptr)
+            uiGameLoader->UpdateLoadingProgress(static_cast<float>(last) / static_cast<float>(TOTAL_STEPS));
+        // One row per rendered frame, so the bar moves while the tables load.
+        if (!engine.RunFrame()) {
+            std::fprintf(stderr, "Launch stopped at step %s of %d: the window was closed\n", step.steps,
+                         TOTAL_STEPS);
             return 1;
         }
-        loadMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (step.logLine != nullptr) platform::Log(platform::LogCategory::Load, "{}", step.logLine);
     }
 
     std::string counts;
@@ -163,6 +196,10 @@ int RunLaunch() {
         "%zu steps not built yet or only in part (%s)\n",
         loadMs, loaded.size(), counts.c_str(), notBuilt.size(),
         fmt::format("{}", fmt::join(notBuilt, ", ")).c_str());
+    std::fflush(stdout);
+    // What follows the launch (the main menu, or the first battle) is not in the game yet; in a
+    // window the finished start-up screen stays up until the player closes it.
+    if (engine.Kind() == platform::BackendKind::Window) engine.Run();
     return 0;
 }
 

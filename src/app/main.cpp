@@ -1,27 +1,54 @@
-// The game's entry point: parses the command line, prepares the engine layer and runs the launch.
+// The game's entry point: parses the command line, prepares the engine layer (backend, data
+// folder, audio, the per-frame services) and runs the launch or one of the sandboxes.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "app/Launch.h"
+#include "platform/AdvertService.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/System.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
 #include "platform/sandbox/Sandbox.h"
+#include "screens/sandbox/GameSandbox.h"
+
+namespace {
+
+// What every frame owes the engine services that keep their own clocks.
+void AddFrameServices(platform::Engine& engine) {
+    engine.AddFrameCallback([] {
+        const float unscaled = platform::Time::UnscaledDeltaTime();
+        platform::Audio::Instance().Update(unscaled);
+        platform::AdvertService::Instance().Update(unscaled);
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"A real-time tactical battle game"};
     std::string resources;
+    std::string dataDir;
     std::string logCategories = "load";
     cli.add_option("--resources", resources, "Folder holding the built game data (Resources)");
+    cli.add_option("--data-dir", dataDir, "Folder of the player's stored records (default: the XDG data folder)");
     cli.add_option("--log", logCategories, "Log categories to show: load,battle,ui,save,sync or all");
-    bool headless = false, nullBackend = false, sandbox = false;
-    platform::SandboxOptions sandboxOptions;
+    bool headless = false, nullBackend = false, sandbox = false, engineSandbox = false;
+    screens::GameSandboxOptions gameSandbox;
+    platform::SandboxOptions& sandboxOptions = gameSandbox.run;
     cli.add_flag("--headless", headless, "No window: offscreen rendering if EGL works, else nothing drawn");
     cli.add_flag("--null-backend", nullBackend, "No window and no GPU at all");
-    cli.add_flag("--sandbox", sandbox, "Run the engine-layer sandbox scene instead of the game");
+    cli.add_flag("--sandbox", sandbox, "Run the sandbox scene (window manager, records, engine) instead of the game");
+    cli.add_flag("--engine-sandbox", engineSandbox, "Run the engine-only sandbox scene");
     cli.add_option("--frames", sandboxOptions.frames, "Sandbox: frames to run (0: until closed; 600 headless)");
     cli.add_option("--screenshot", sandboxOptions.screenshot, "Sandbox: write the last frame to this PNG file");
+    cli.add_option("--show", gameSandbox.show,
+                   "Sandbox: the window it opens (dialog, store, advert, loading, loader, none)");
     CLI11_PARSE(cli, argc, argv);
     const platform::BackendChoice backend = nullBackend ? platform::BackendChoice::Null
                                             : headless  ? platform::BackendChoice::Headless
@@ -31,11 +58,24 @@ int main(int argc, char** argv) {
         if (!resources.empty()) platform::Resources::Instance().SetRoot(resources);
         if (!platform::EnableLogCategories(logCategories))
             std::fprintf(stderr, "warning: unknown log category in '%s'\n", logCategories.c_str());
-        if (sandbox) {
-            sandboxOptions.backend = backend;
-            return platform::Sandbox::Run(sandboxOptions);
-        }
-        return app::RunLaunch();
+        if (!dataDir.empty())
+            platform::System::SetDataFolder(std::filesystem::path(dataDir));
+        else if (sandbox)
+            // The sandbox spends and earns for real: never in the player's own records.
+            platform::System::SetDataFolder(platform::System::DefaultDataFolder() / "sandbox");
+        sandboxOptions.backend = backend;
+        if (engineSandbox) return platform::Sandbox::Run(sandboxOptions);
+        if (sandbox) screens::GameSandbox::CheckShow(gameSandbox.show);
+
+        platform::EngineConfig config;
+        config.backend = backend;
+        platform::Engine engine(config);
+        platform::Audio::Instance().Open(engine.Kind() == platform::BackendKind::Window ? platform::AudioBackend::Mixer
+                                                                                       : platform::AudioBackend::Null);
+        AddFrameServices(engine);
+        const int status = sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunLaunch(engine);
+        platform::Audio::Instance().Close();
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

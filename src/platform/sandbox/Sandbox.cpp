@@ -119,7 +119,7 @@ std::shared_ptr<Material> Solid(std::string_view shader, Color color) {
     return material;
 }
 
-void BuildScene(SceneManager& scene) {
+std::shared_ptr<RenderTarget> BuildSandboxScene(SceneManager& scene, bool withOverlay) {
     Camera& battle = scene.CreateObject("BattleCamera").AddComponent<Camera>();
     battle.SetOrthographicSize(24.0f);
     battle.SetBackgroundColor({0.05f, 0.05f, 0.08f, 1});
@@ -144,6 +144,7 @@ void BuildScene(SceneManager& scene) {
         .Object()
         .AddComponent<Spin>();
 
+    if (!withOverlay) return target;
     SceneObject& uiObject = scene.CreateObject("UICamera");
     uiObject.SetLayer(UI_LAYER);
     Camera& ui = uiObject.AddComponent<Camera>();
@@ -157,12 +158,17 @@ void BuildScene(SceneManager& scene) {
     auto view = std::make_shared<Material>(Shader::UI);
     view->SetMainTexture(target->ColorTexture());
     Quad(scene, "ModelView", {right - 150, 210, 1}, {256, 256}, view, UI_LAYER).SetSortingOrder(1);
+    return target;
 }
 
 }  // namespace
 
 void Sandbox::RegisterScene(Engine& engine) {
-    engine.Scene().RegisterScene(SCENE_NAME, BuildScene);
+    engine.Scene().RegisterScene(SCENE_NAME, [](SceneManager& scene) { BuildSandboxScene(scene, true); });
+}
+
+std::shared_ptr<RenderTarget> Sandbox::BuildScene(SceneManager& scene, bool withOverlay) {
+    return BuildSandboxScene(scene, withOverlay);
 }
 
 int Sandbox::Run(const SandboxOptions& options) {

@@ -5,11 +5,15 @@
 // perspective view drawn into a render target and shown on screen. Headless runs can write the
 // last frame as a PNG. Run from main(); owns its engine for the run.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/runtime/Engine.h"
 
 namespace platform {
+
+class RenderTarget;
+class SceneManager;
 
 struct SandboxOptions {
     BackendChoice backend = BackendChoice::Auto;
@@ -24,6 +28,10 @@ public:
     static constexpr const char* SCENE_NAME = "Sandbox";
     // Registers the scene with the engine's scene manager (tests load it themselves).
     static void RegisterScene(Engine& engine);
+    // Builds the scene's objects into `scene`: what the registered scene does, for scenes that
+    // add their own on top. Without the overlay nothing is drawn on the UI layer (5) and the
+    // model view is left for the caller to show; the render target holding it is returned.
+    static std::shared_ptr<RenderTarget> BuildScene(SceneManager& scene, bool withOverlay = true);
 };
 
 }  // namespace platform

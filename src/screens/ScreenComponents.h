@@ -1,0 +1,10 @@
+#pragma once
+// Registers the screens' component kinds with the template loader: every window
+// ("UIConfirmation", "UILoading", "UIGameLoader", "UIStore", "UIAdvert"), the message item
+// ("MsgItemCtrl") and the balance label ("CurrencyLblCtrl"), after the UI toolkit's own.
+// UIManager::Create calls it; repeating it is harmless.
+namespace screens {
+
+void RegisterScreenComponents();
+
+}  // namespace screens
