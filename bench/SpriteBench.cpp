@@ -21,6 +21,7 @@
 #include "platform/render/Texture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "BenchAllocations.h"
 
 // Every allocation of the benchmark executable is counted, so a benchmark can show how many
 // its frame makes. Replacing the global operator new is the only way to see them all.
@@ -43,6 +44,10 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+
+uint64_t BenchAllocationCount() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
 
 namespace {
 
