@@ -30,6 +30,10 @@ void UIBehaviour::Update() {
     if (fsmMachine) fsmMachine->Update();
 }
 
+void UIBehaviour::OnEscape() {
+    if (UIManager* manager = UIManager::Instance()) manager->DestroyWindow(this);
+}
+
 void UIBehaviour::OnDestroy() {
     // A window destroyed behind the manager's back must not stay on a stack.
     if (UIManager* manager = UIManager::Instance()) manager->Forget(*this);

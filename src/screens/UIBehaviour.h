@@ -33,6 +33,9 @@ public:
     bool IsDisplaying() const { return mIsDisplaying; }
     const std::string& WndTitle() const { return mWndTitle; }
     bool CloseOnEscape() const { return closeOnEscape_; }
+    // Esc while this is the top window and CloseOnEscape: closes it through the stack. A dialog
+    // answers as its cancel button would.
+    virtual void OnEscape();
 
 protected:
     // Not the machine: windows build it in Init, never at creation.

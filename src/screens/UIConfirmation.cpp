@@ -88,6 +88,13 @@ void UIConfirmation::OnCancelBtnClick() {
     Press(&UIConfirmation::cancelActionHandler);
 }
 
+void UIConfirmation::OnEscape() {
+    if (cancelBtnText.empty())
+        OnOKBtnClick();
+    else
+        OnCancelBtnClick();
+}
+
 void UIConfirmation::Press(ConfirmActionHandler UIConfirmation::*which) {
     ConfirmActionHandler handler = std::move(this->*which);
     this->*which = nullptr;

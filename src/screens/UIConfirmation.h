@@ -33,6 +33,8 @@ public:
 
     void OnOKBtnClick();
     void OnCancelBtnClick();
+    // The cancel button's answer, or the OK button's when the dialog has only that one.
+    void OnEscape() override;
 
     platform::UIButton* OKBtn() const { return okBtn_; }
     platform::UIButton* CancelBtn() const { return cancelBtn_; }

@@ -86,7 +86,7 @@ void UIManager::Update() {
     if (platform::UIEventSystem::Instance().IgnoreAllInput()) return;
     if (!platform::Input::Instance().State().KeyDown(KEY_ESCAPE)) return;
     UIBehaviour* top = TopWindow();
-    if (top != nullptr && top->CloseOnEscape()) DestroyOnTopWindow();
+    if (top != nullptr && top->CloseOnEscape()) top->OnEscape();
 }
 
 UIBehaviour* UIManager::CreateWindow(std::string_view wndName) {

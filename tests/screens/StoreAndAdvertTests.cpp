@@ -9,6 +9,7 @@
 #include "progress/StoreUtils.h"
 #include "progress/UGCInfos.h"
 #include "screens/AdvertWindowView.h"
+#include "screens/CurrencyLblCtrl.h"
 #include "screens/MsgItemCtrl.h"
 #include "screens/ProgressUiHook.h"
 #include "screens/SysMsgRoot.h"
@@ -72,6 +73,24 @@ TEST_F(StoreAndAdverts, TheGoldRefusalOffersTheShopWhichShowsItsOffer) {
     EXPECT_TRUE(store->IsDisplaying());
     EXPECT_TRUE(store->AdsOfferObj()->ActiveInHierarchy());
     EXPECT_FALSE(store->IconObj()->ActiveSelf());
+}
+
+TEST_F(StoreAndAdverts, TheStoreBalancesFollowTheGamesRecord) {
+    auto* store = manager->CreateAndShowWindow<screens::UIStore>("UIStore");
+    ASSERT_NE(store, nullptr);
+    engine->RunFrame();
+    progress::UGCInfos& game = progress::UGCInfos::Instance();
+    const std::string& gold = LabelText(store->Object(), "Panel/GoldBalance/Amount");
+    const std::string& gems = LabelText(store->Object(), "Panel/GemBalance/Amount");
+    EXPECT_EQ(gold, screens::CurrencyLblCtrl::FormatAmount(game.GetGold()));
+    game.AddGold(12345);
+    game.AddGem(7);
+    EXPECT_EQ(gold, screens::CurrencyLblCtrl::FormatAmount(game.GetGold()));
+    EXPECT_EQ(gems, screens::CurrencyLblCtrl::FormatAmount(game.GetGem()));
+    EXPECT_NE(gold.find(','), std::string::npos) << gold << ": thousands are grouped";
+    game.AddGold(-12345);
+    game.AddGem(-7);
+    EXPECT_EQ(gold, screens::CurrencyLblCtrl::FormatAmount(game.GetGold()));
 }
 
 TEST_F(StoreAndAdverts, NoAdvertToShowGivesTheOneButtonDialogAndInputBack) {

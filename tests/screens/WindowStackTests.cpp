@@ -148,8 +148,9 @@ TEST_F(WindowStack, AWindowDestroyedBehindTheManagersBackLeavesTheStack) {
 
 TEST_F(WindowStack, EscClosesTheTopWindowOnlyWhenItAllowsItAndNotWhileInputIsOff) {
     UIBehaviour* plain = Open("A");
-    UIBehaviour* dialog = manager->CreateAndShowWindow("UIConfirmation");
-    ASSERT_NE(dialog, nullptr);
+    int oks = 0, cancels = 0;
+    manager->ShowConfirmationWnd("Sure?", "Yes", "No", [&] { ++oks; }, [&] { ++cancels; });
+    UIBehaviour* dialog = manager->TopWindow();
     auto esc = [&] {
         platform::InputEvent e;
         e.type = platform::InputEventType::KeyDown;
@@ -164,10 +165,19 @@ TEST_F(WindowStack, EscClosesTheTopWindowOnlyWhenItAllowsItAndNotWhileInputIsOff
     EXPECT_EQ(manager->TopWindow(), dialog);
     platform::UIEventSystem::Instance().SetIgnoreAllInput(false);
     esc();
+    EXPECT_EQ(cancels, 1) << "a dialog takes Esc as its cancel button";
+    EXPECT_EQ(oks, 0);
     EXPECT_EQ(manager->TopWindow(), plain);
     EXPECT_TRUE(plain->IsDisplaying());
     esc();
     EXPECT_EQ(manager->TopWindow(), plain) << "a window without closeOnEscape stays";
+
+    // A dialog with one button answers OK.
+    manager->ShowConfirmationWnd("Done.", "", "", [&] { ++oks; }, {});
+    engine->RunFrame();
+    esc();
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(manager->TopWindow(), plain);
 }
 
 }  // namespace
