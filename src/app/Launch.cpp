@@ -22,11 +22,11 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Status.h"
+#include "platform/runtime/Engine.h"
 #include "presentation/WarParticleManager.h"
 #include "progress/AdsManager.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
-#include "platform/runtime/Engine.h"
 #include "screens/UIGameLoader.h"
 #include "screens/UIManager.h"
 
@@ -64,9 +64,10 @@ std::vector<LaunchStep> LaunchSteps() {
         {"0", "the loading window",
          [](std::vector<LoadedTable>&) {
              screens::UIManager* manager = screens::UIManager::Instance();
-             uiGameLoader = manager != nullptr ? manager->CreateAndShowWindow<screens::UIGameLoader>(
-                                                     screens::UIGameLoader::WND_NAME)
-                                               : nullptr;
+             uiGameLoader =
+                 manager != nullptr
+                     ? manager->CreateAndShowWindow<screens::UIGameLoader>(screens::UIGameLoader::WND_NAME)
+                     : nullptr;
              if (uiGameLoader == nullptr) throw std::runtime_error("no start-up window \"UIGameLoader\"");
          },
          nullptr},

@@ -36,17 +36,21 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string logCategories = "load";
     cli.add_option("--resources", resources, "Folder holding the built game data (Resources)");
-    cli.add_option("--data-dir", dataDir, "Folder of the player's stored records (default: the XDG data folder)");
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the player's stored records (default: the XDG data folder)");
     cli.add_option("--log", logCategories, "Log categories to show: load,battle,ui,save,sync or all");
     bool headless = false, nullBackend = false, sandbox = false, engineSandbox = false;
     screens::GameSandboxOptions gameSandbox;
     platform::SandboxOptions& sandboxOptions = gameSandbox.run;
     cli.add_flag("--headless", headless, "No window: offscreen rendering if EGL works, else nothing drawn");
     cli.add_flag("--null-backend", nullBackend, "No window and no GPU at all");
-    cli.add_flag("--sandbox", sandbox, "Run the sandbox scene (window manager, records, engine) instead of the game");
+    cli.add_flag("--sandbox", sandbox,
+                 "Run the sandbox scene (window manager, records, engine) instead of the game");
     cli.add_flag("--engine-sandbox", engineSandbox, "Run the engine-only sandbox scene");
-    cli.add_option("--frames", sandboxOptions.frames, "Sandbox: frames to run (0: until closed; 600 headless)");
-    cli.add_option("--screenshot", sandboxOptions.screenshot, "Sandbox: write the last frame to this PNG file");
+    cli.add_option("--frames", sandboxOptions.frames,
+                   "Sandbox: frames to run (0: until closed; 600 headless)");
+    cli.add_option("--screenshot", sandboxOptions.screenshot,
+                   "Sandbox: write the last frame to this PNG file");
     cli.add_option("--show", gameSandbox.show,
                    "Sandbox: the window it opens (dialog, store, advert, loading, loader, none)");
     CLI11_PARSE(cli, argc, argv);
@@ -70,8 +74,9 @@ int main(int argc, char** argv) {
         platform::EngineConfig config;
         config.backend = backend;
         platform::Engine engine(config);
-        platform::Audio::Instance().Open(engine.Kind() == platform::BackendKind::Window ? platform::AudioBackend::Mixer
-                                                                                       : platform::AudioBackend::Null);
+        platform::Audio::Instance().Open(engine.Kind() == platform::BackendKind::Window
+                                             ? platform::AudioBackend::Mixer
+                                             : platform::AudioBackend::Null);
         AddFrameServices(engine);
         const int status = sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunLaunch(engine);
         platform::Audio::Instance().Close();

@@ -54,9 +54,10 @@ void CurrencyLblCtrl::SetCurrency(Currency currency) {
 
 void CurrencyLblCtrl::OnEnable() {
     label_ = Object().GetComponent<platform::UILabel>();
-    if (label_ == nullptr) throw std::runtime_error("CurrencyLblCtrl on " + Object().Name() + " needs a label");
-    core::ClientEventManager::Instance().Register(EventOf(currency_),
-                                                  core::ClientEventCallback(this, &CurrencyLblCtrl::OnCurrencyChanged));
+    if (label_ == nullptr)
+        throw std::runtime_error("CurrencyLblCtrl on " + Object().Name() + " needs a label");
+    core::ClientEventManager::Instance().Register(
+        EventOf(currency_), core::ClientEventCallback(this, &CurrencyLblCtrl::OnCurrencyChanged));
     shown_ = -1;
     Refresh(false);
 }

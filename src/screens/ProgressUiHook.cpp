@@ -50,8 +50,8 @@ void ProgressUiHook::SetIgnoreAllInput(bool ignore) {
 }
 
 void ProgressUiHook::ShowRecordProblem(const progress::RecordProblem& problem) {
-    platform::Log(platform::LogCategory::Save, "Stored record {} unreadable ({}) - kept under {}", problem.key,
-                  problem.reason, problem.backupKey);
+    platform::Log(platform::LogCategory::Save, "Stored record {} unreadable ({}) - kept under {}",
+                  problem.key, problem.reason, problem.backupKey);
     ShowConfirmationWnd(RECORD_UNREADABLE_MSG, "", "", nullptr, nullptr);
 }
 

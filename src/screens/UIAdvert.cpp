@@ -79,7 +79,8 @@ void UIAdvert::RefreshSkip() {
 bool UIAdvert::HitsSkip(const platform::Vec2& screen) const {
     const platform::UIRoot* root = platform::UIRoot::Of(Object());
     const platform::Camera* camera = root != nullptr ? root->UICamera() : nullptr;
-    return camera != nullptr && skipBtn_->Object().ActiveInHierarchy() && skipBtn_->HitByScreenPoint(*camera, screen);
+    return camera != nullptr && skipBtn_->Object().ActiveInHierarchy() &&
+           skipBtn_->HitByScreenPoint(*camera, screen);
 }
 
 void UIAdvert::Update() {
@@ -102,7 +103,8 @@ void UIAdvert::Update() {
                 break;
             case platform::GestureType::Click:
                 // Skipping closes this window at once: nothing of it is touched afterwards.
-                if (canSkip_ && HitsSkip(gesture.position) && service_ != nullptr && service_->RequestSkip()) return;
+                if (canSkip_ && HitsSkip(gesture.position) && service_ != nullptr && service_->RequestSkip())
+                    return;
                 break;
             default:
                 break;

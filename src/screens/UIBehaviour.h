@@ -14,10 +14,6 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
-namespace platform {
-class SceneObject;
-}
-
 namespace screens {
 
 class UIBehaviour : public platform::Component, public core::FSMBehaviour {

@@ -105,7 +105,8 @@ void UIConfirmation::Press(ConfirmActionHandler UIConfirmation::*which) {
     if (handler) handler();
     platform::SceneObject* still = scene.Find(id);
     if (still == nullptr || still->IsDestroyed()) return;
-    if (UIManager* manager = UIManager::Instance()) manager->DestroyWindow(still->GetComponent<UIConfirmation>());
+    if (UIManager* manager = UIManager::Instance())
+        manager->DestroyWindow(still->GetComponent<UIConfirmation>());
 }
 
 }  // namespace screens

@@ -27,7 +27,8 @@ public:
     static constexpr platform::Vec3 OK_BTN_POS_SINGLE_BTN{0.0f, -186.0f, 0.0f};
     static constexpr platform::Vec3 OK_BTN_POS_TWO_BTNS{126.0f, -186.0f, 0.0f};
 
-    void SetContent(std::string_view confirmationInfos, std::string_view okBtnText, std::string_view cancelBtnText);
+    void SetContent(std::string_view confirmationInfos, std::string_view okBtnText,
+                    std::string_view cancelBtnText);
     void SetHandlers(ConfirmActionHandler onConfirm, ConfirmActionHandler onCancel);
     bool HasHandlers() const { return confirmActionHandler || cancelActionHandler; }
 

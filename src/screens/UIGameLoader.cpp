@@ -32,7 +32,8 @@ void UIGameLoader::OnInit() {
 void UIGameLoader::UpdateLoadingProgress(float progress) {
     bar_->SetValue(std::clamp(progress, 0.0f, 1.0f));
     if (progressLbl_ != nullptr)
-        progressLbl_->SetText(fmt::format("{}%", static_cast<int>(std::floor(bar_->Value() * 100.0f + 0.5f))));
+        progressLbl_->SetText(
+            fmt::format("{}%", static_cast<int>(std::floor(bar_->Value() * 100.0f + 0.5f))));
 }
 
 }  // namespace screens

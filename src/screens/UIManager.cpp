@@ -64,7 +64,8 @@ void UIManager::OnCreate() {
     if (mContentTrans == nullptr) throw std::runtime_error("UIManager: the UI camera has no \"ContentRoot\"");
     platform::SceneObject* msgs = camera->FindChild("SysMsgsRoot");
     mMsgRoot = msgs != nullptr ? msgs->GetComponent<SysMsgRoot>() : nullptr;
-    if (mMsgRoot == nullptr) throw std::runtime_error("UIManager: the UI camera has no \"SysMsgsRoot\" strip");
+    if (mMsgRoot == nullptr)
+        throw std::runtime_error("UIManager: the UI camera has no \"SysMsgsRoot\" strip");
     // Record problems found before the screens were up are shown now.
     progress::ProgressUi::SetCurrent(&ProgressUiHook::Instance());
     platform::AdvertService& adverts = platform::AdvertService::Instance();
@@ -72,7 +73,8 @@ void UIManager::OnCreate() {
 }
 
 void UIManager::OnDestroy() {
-    if (&progress::ProgressUi::Current() == &ProgressUiHook::Instance()) progress::ProgressUi::SetCurrent(nullptr);
+    if (&progress::ProgressUi::Current() == &ProgressUiHook::Instance())
+        progress::ProgressUi::SetCurrent(nullptr);
     // The service keeps no view that needs this manager; a running advert keeps it and fails to
     // draw, which is all that can happen at the end of the process.
     platform::AdvertService& adverts = platform::AdvertService::Instance();
@@ -91,7 +93,8 @@ void UIManager::Update() {
 
 UIBehaviour* UIManager::CreateWindow(std::string_view wndName) {
     const std::string path = std::string(UI_PATH) + std::string(wndName);
-    std::shared_ptr<const platform::ObjectTemplate> found = platform::Resources::Instance().LoadTemplate(path);
+    std::shared_ptr<const platform::ObjectTemplate> found =
+        platform::Resources::Instance().LoadTemplate(path);
     if (!found) {
         platform::Log(platform::LogCategory::Ui, "No window template {} - the window is not opened", path);
         return nullptr;

@@ -29,7 +29,8 @@ void UIStore::OnInit() {
     adsOfferObj_ = &RequireChild(adsOfferPath_);
     iconObj_ = &RequireChild(iconPath_);
     watchBtn_ = &RequireChild<platform::UIButton>(watchBtnPath_);
-    watchBtn_->AddOnClick([] { progress::AdsManager::Instance().ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID); });
+    watchBtn_->AddOnClick(
+        [] { progress::AdsManager::Instance().ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID); });
     if (!closeBtnPath_.empty()) {
         // The button dies with the window, and it runs its callbacks from a copy.
         RequireChild<platform::UIButton>(closeBtnPath_).AddOnClick([this] {

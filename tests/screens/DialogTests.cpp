@@ -12,8 +12,8 @@ using screens::UIConfirmation;
 
 class Dialog : public ScreensTest {
 protected:
-    UIConfirmation* Show(const char* info, const char* ok, const char* cancel, std::function<void()> onOk = {},
-                         std::function<void()> onCancel = {}) {
+    UIConfirmation* Show(const char* info, const char* ok, const char* cancel,
+                         std::function<void()> onOk = {}, std::function<void()> onCancel = {}) {
         manager->ShowConfirmationWnd(info, ok, cancel, std::move(onOk), std::move(onCancel));
         auto* dialog = dynamic_cast<UIConfirmation*>(manager->TopWindow());
         engine->RunFrame();
@@ -44,7 +44,8 @@ TEST_F(Dialog, TheButtonLayoutFollowsTheCancelText) {
         EXPECT_TRUE(dialog->IsDisplaying());
         EXPECT_EQ(dialog->OKBtn()->GetTransform().LocalPosition(), c.okPos);
         EXPECT_EQ(dialog->OKBtnLbl()->Text(), c.okLabel);
-        EXPECT_EQ(dialog->ConfirmationInfosLbl()->Text(), "Not enough Golds. Visit the Shop to get some more!");
+        EXPECT_EQ(dialog->ConfirmationInfosLbl()->Text(),
+                  "Not enough Golds. Visit the Shop to get some more!");
         EXPECT_EQ(dialog->CancelBtn()->Object().ActiveInHierarchy(), c.cancelShown);
         EXPECT_EQ(dialog->CancelBtn()->IsEnabled(), c.cancelShown);
         if (c.cancelLabel != nullptr) {
@@ -63,7 +64,8 @@ TEST_F(Dialog, TheButtonLayoutFollowsTheCancelText) {
 TEST_F(Dialog, EachButtonCallsItsHandlerOnceAndClosesTheDialog) {
     screens::UIBehaviour* below = manager->CreateAndShowWindow("Test/A");
     int oks = 0, cancels = 0;
-    UIConfirmation* dialog = Show("Sure?", "Yes", "No", [&] { ++oks; }, [&] { ++cancels; });
+    UIConfirmation* dialog = Show(
+        "Sure?", "Yes", "No", [&] { ++oks; }, [&] { ++cancels; });
     const Vec2 ok = ButtonAt(dialog->OKBtn());
     Tap(ok);
     EXPECT_EQ(oks, 1);
@@ -73,7 +75,8 @@ TEST_F(Dialog, EachButtonCallsItsHandlerOnceAndClosesTheDialog) {
     Tap(ok);
     EXPECT_EQ(oks, 1) << "the dialog is gone";
 
-    dialog = Show("Sure?", "Yes", "No", [&] { ++oks; }, [&] { ++cancels; });
+    dialog = Show(
+        "Sure?", "Yes", "No", [&] { ++oks; }, [&] { ++cancels; });
     Tap(ButtonAt(dialog->CancelBtn()));
     EXPECT_EQ(oks, 1);
     EXPECT_EQ(cancels, 1);
@@ -82,9 +85,8 @@ TEST_F(Dialog, EachButtonCallsItsHandlerOnceAndClosesTheDialog) {
 
 TEST_F(Dialog, AHandlerMayOpenTheNextDialogOrClearEveryWindow) {
     int seconds = 0;
-    UIConfirmation* first = Show("First?", "", "No", [&] {
-        manager->ShowConfirmationWnd("Second?", "", "", [&] { ++seconds; }, {});
-    });
+    UIConfirmation* first = Show(
+        "First?", "", "No", [&] { manager->ShowConfirmationWnd("Second?", "", "", [&] { ++seconds; }, {}); });
     const platform::ObjectId firstId = first->Object().Id();
     Tap(ButtonAt(first->OKBtn()));
     EXPECT_EQ(Scene().Find(firstId), nullptr) << "the first dialog closed from the middle of the stack";

@@ -97,7 +97,8 @@ TEST_F(Loading, TheStartUpBarIsClampedAndShowsItsPercentage) {
     auto* loader = manager->CreateAndShowWindow<screens::UIGameLoader>("UIGameLoader");
     ASSERT_NE(loader, nullptr);
     EXPECT_FLOAT_EQ(loader->LoadingProgressBar()->Value(), 0.0f);
-    const std::pair<float, float> cases[] = {{1.0f / 27.0f, 1.0f / 27.0f}, {-0.5f, 0.0f}, {0.5f, 0.5f}, {3.0f, 1.0f}};
+    const std::pair<float, float> cases[] = {
+        {1.0f / 27.0f, 1.0f / 27.0f}, {-0.5f, 0.0f}, {0.5f, 0.5f}, {3.0f, 1.0f}};
     for (auto [given, shown] : cases) {
         loader->UpdateLoadingProgress(given);
         EXPECT_FLOAT_EQ(loader->LoadingProgressBar()->Value(), shown) << given;

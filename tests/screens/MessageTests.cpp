@@ -39,8 +39,10 @@ TEST_F(Messages, ThreeQuickMessagesStandOldestHighest) {
 
     platform::Localization::Instance().SetLanguage(platform::Localization::CHINESE_SIMPLIFIED);
     manager->ShowReceivedGemsMsg(10);
-    EXPECT_EQ(Items()[3]->Label()->Text(), platform::Localization::Instance().Format("You have received {0} gems!", 10));
-    EXPECT_NE(Items()[3]->Label()->Text(), "You have received 10 gems!") << "the Chinese table has the format";
+    EXPECT_EQ(Items()[3]->Label()->Text(),
+              platform::Localization::Instance().Format("You have received {0} gems!", 10));
+    EXPECT_NE(Items()[3]->Label()->Text(), "You have received 10 gems!")
+        << "the Chinese table has the format";
 }
 
 TEST_F(Messages, AMessageFadesOverItsDurationAndIsDestroyedOnceEnded) {

@@ -51,11 +51,12 @@ inline void RegisterTestWindows() {
         const std::string text = std::string(R"({"name": ")") + name +
                                  R"(", "active": false, "components": [{"type": "TestWnd"}],
             "children": [{"name": "Body", "components": [{"type": "UIWidget", "size": [100, 100]}]}]})";
-        resources.RegisterTemplate(std::string("UI/Test/") + name,
-                                   platform::ObjectTemplate::FromJsonText(text, std::string("test window ") + name));
+        resources.RegisterTemplate(
+            std::string("UI/Test/") + name,
+            platform::ObjectTemplate::FromJsonText(text, std::string("test window ") + name));
     }
-    resources.RegisterTemplate("UI/Test/NoWindow",
-                               platform::ObjectTemplate::FromJsonText(R"({"name": "NoWindow"})", "test template"));
+    resources.RegisterTemplate("UI/Test/NoWindow", platform::ObjectTemplate::FromJsonText(
+                                                       R"({"name": "NoWindow"})", "test template"));
 }
 
 class ScreensTest : public ::testing::Test {

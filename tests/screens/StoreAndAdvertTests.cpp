@@ -36,8 +36,8 @@ protected:
     void StartAdverts(bool available) {
         platform::AdvertConfig config;
         config.gameId = "test-game";
-        config.placements.push_back({std::string(progress::AdsManager::GOLD_PLACEMENT_ID), available, 0.0f, 5.0f,
-                                     3.0f, -1.0f});
+        config.placements.push_back(
+            {std::string(progress::AdsManager::GOLD_PLACEMENT_ID), available, 0.0f, 5.0f, 3.0f, -1.0f});
         ads = std::make_unique<progress::AdsManager>(service, record);
         ads->Init(config);
     }
@@ -95,7 +95,8 @@ TEST_F(StoreAndAdverts, TheStoreBalancesFollowTheGamesRecord) {
 
 TEST_F(StoreAndAdverts, NoAdvertToShowGivesTheOneButtonDialogAndInputBack) {
     StartAdverts(false);
-    EXPECT_EQ(ads->ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID), progress::VideoState::FAILED_TO_PLAY);
+    EXPECT_EQ(ads->ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID),
+              progress::VideoState::FAILED_TO_PLAY);
     EXPECT_FALSE(InputOff());
     UIConfirmation* dialog = TopDialog();
     ASSERT_NE(dialog, nullptr);
@@ -109,7 +110,8 @@ TEST_F(StoreAndAdverts, NoAdvertToShowGivesTheOneButtonDialogAndInputBack) {
 TEST_F(StoreAndAdverts, TheSkipButtonWorksOnceAllowedWhileAllInputIsOff) {
     StartAdverts(true);
     manager->CreateAndShowWindow("UIStore");
-    ASSERT_EQ(ads->ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID), progress::VideoState::STAR_TO_PLAY);
+    ASSERT_EQ(ads->ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID),
+              progress::VideoState::STAR_TO_PLAY);
     EXPECT_TRUE(InputOff());
     screens::UIAdvert* advert = AdvertWindow();
     ASSERT_NE(advert, nullptr);
@@ -135,12 +137,14 @@ TEST_F(StoreAndAdverts, TheSkipButtonWorksOnceAllowedWhileAllInputIsOff) {
     EXPECT_EQ(manager->ToppingList().size, 0);
     EXPECT_FALSE(InputOff());
     EXPECT_EQ(record.GetGold(), gold) << "a skipped advert pays nothing";
-    EXPECT_TRUE(manager->TopWindow() != nullptr && manager->TopWindow()->IsDisplaying()) << "the store is back";
+    EXPECT_TRUE(manager->TopWindow() != nullptr && manager->TopWindow()->IsDisplaying())
+        << "the store is back";
 }
 
 TEST_F(StoreAndAdverts, AnAdvertWatchedToTheEndPaysAndSaysSo) {
     StartAdverts(true);
-    ASSERT_EQ(ads->ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID), progress::VideoState::STAR_TO_PLAY);
+    ASSERT_EQ(ads->ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID),
+              progress::VideoState::STAR_TO_PLAY);
     EXPECT_EQ(ads->ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID), progress::VideoState::PLAYING);
     EXPECT_TRUE(InputOff()) << "the running advert still holds the input";
     const int32_t gold = record.GetGold();

@@ -149,7 +149,8 @@ TEST_F(WindowStack, AWindowDestroyedBehindTheManagersBackLeavesTheStack) {
 TEST_F(WindowStack, EscClosesTheTopWindowOnlyWhenItAllowsItAndNotWhileInputIsOff) {
     UIBehaviour* plain = Open("A");
     int oks = 0, cancels = 0;
-    manager->ShowConfirmationWnd("Sure?", "Yes", "No", [&] { ++oks; }, [&] { ++cancels; });
+    manager->ShowConfirmationWnd(
+        "Sure?", "Yes", "No", [&] { ++oks; }, [&] { ++cancels; });
     UIBehaviour* dialog = manager->TopWindow();
     auto esc = [&] {
         platform::InputEvent e;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
@@ -16,13 +16,13 @@
 #include "platform/render/RenderStats.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/ComponentTypes.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/ComponentTypes.h"
 #include "progress/AdsManager.h"
+#include "progress/StoreUtils.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
-#include "progress/StoreUtils.h"
 #include "screens/LoadingController.h"
 #include "screens/UIGameLoader.h"
 #include "screens/UIManager.h"
@@ -37,7 +37,8 @@ bool LoadCommanders() {
         data::WarBaseManager::Instance().LoadDatas();
         return true;
     } catch (const std::exception& e) {
-        platform::Log(platform::LogCategory::Load, "Sandbox - no commander table ({}): spending is off", e.what());
+        platform::Log(platform::LogCategory::Load, "Sandbox - no commander table ({}): spending is off",
+                      e.what());
         return false;
     }
 }
@@ -66,7 +67,8 @@ void ShowDemo(const std::string& show, SandboxHud& hud) {
 void GameSandbox::CheckShow(const std::string& show) {
     for (const char* known : SHOWS)
         if (show == known) return;
-    throw std::invalid_argument("unknown sandbox window '" + show + "' (dialog, store, advert, loading, loader, none)");
+    throw std::invalid_argument("unknown sandbox window '" + show +
+                                "' (dialog, store, advert, loading, loader, none)");
 }
 
 int GameSandbox::Run(platform::Engine& engine, const GameSandboxOptions& sandbox) {
@@ -92,7 +94,8 @@ int GameSandbox::Run(platform::Engine& engine, const GameSandboxOptions& sandbox
     engine.Scene().LoadSceneNow(SCENE_NAME);
 
     auto hudTemplate = platform::Resources::Instance().LoadTemplate(SandboxHud::TEMPLATE);
-    if (!hudTemplate) throw std::runtime_error("no sandbox screen template " + std::string(SandboxHud::TEMPLATE));
+    if (!hudTemplate)
+        throw std::runtime_error("no sandbox screen template " + std::string(SandboxHud::TEMPLATE));
     platform::SceneObject& hudObject = engine.Scene().Instantiate(*hudTemplate, manager.ContentRoot());
     SandboxHud* hud = hudObject.GetComponent<SandboxHud>();
     if (hud == nullptr) throw std::runtime_error("the sandbox screen template has no SandboxHud");
@@ -114,9 +117,10 @@ int GameSandbox::Run(platform::Engine& engine, const GameSandboxOptions& sandbox
     }
 
     const platform::RenderStats& stats = engine.GetRenderer().LastFrameStats();
-    platform::Log(platform::LogCategory::Load,
-                  "Sandbox - {} frames on the {} backend; last frame: {} cameras, {} draw calls, {} triangles",
-                  frames, platform::BackendKindName(engine.Kind()), stats.cameras, stats.drawCalls, stats.triangles);
+    platform::Log(
+        platform::LogCategory::Load,
+        "Sandbox - {} frames on the {} backend; last frame: {} cameras, {} draw calls, {} triangles", frames,
+        platform::BackendKindName(engine.Kind()), stats.cameras, stats.drawCalls, stats.triangles);
     (void)progress::UGCInfos::Instance().Save();
     if (!options.screenshot.empty()) {
         auto png = platform::ImageCodec::EncodePng(engine.GetRenderer().ReadScreen());

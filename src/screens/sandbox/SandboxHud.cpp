@@ -8,8 +8,8 @@
 #include "platform/Audio.h"
 #include "platform/i18n/Localization.h"
 #include "platform/render/Image.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -81,14 +81,15 @@ void SandboxHud::OnCreate() {
 
     progress::UGCInfos& record = progress::UGCInfos::Instance();
     OnClick("Records/RecruitBtn", [] { progress::StoreUtils::Recruit(); });
-    OnClick("Records/UpgradeBtn", [&record] {
-        progress::StoreUtils::UpgradeCMD(record.Dravel().GetSlotInfosByIndex(0));
+    OnClick("Records/UpgradeBtn",
+            [&record] { progress::StoreUtils::UpgradeCMD(record.Dravel().GetSlotInfosByIndex(0)); });
+    OnClick("Records/AdvertBtn", [] {
+        progress::AdsManager::Instance().ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID);
     });
-    OnClick("Records/AdvertBtn",
-            [] { progress::AdsManager::Instance().ShowRewardedAds(progress::AdsManager::GOLD_PLACEMENT_ID); });
     OnClick("GoldPill/Plus", [] { progress::StoreUtils::OpenStoreWnd(); });
-    OnClick("GemPill/Plus",
-            [] { progress::AdsManager::Instance().ShowRewardedAds(progress::AdsManager::GEMS_PLACEMENT_ID); });
+    OnClick("GemPill/Plus", [] {
+        progress::AdsManager::Instance().ShowRewardedAds(progress::AdsManager::GEMS_PLACEMENT_ID);
+    });
     OnClick("Widgets/DialogBtn", [this] { ShowDemoDialog(); });
     OnClick("Widgets/MessagesBtn", [this] { ShowMessagesInThreeLanguages(); });
     OnClick("Widgets/LoadingBtn", [] {
@@ -96,7 +97,8 @@ void SandboxHud::OnCreate() {
         LoadingController::Play("LOADING ...", [] { LoadingController::Revert(); });
     });
     for (const auto& [path, language] : LANGUAGES)
-        OnClick(path, [lang = std::string(language)] { platform::Localization::Instance().SetLanguage(lang); });
+        OnClick(path,
+                [lang = std::string(language)] { platform::Localization::Instance().SetLanguage(lang); });
 
     slider_->AddOnChange([this](float value) {
         progress_->SetValue(value);
@@ -150,8 +152,10 @@ void SandboxHud::ShowMessagesInThreeLanguages() {
     UIManager* manager = UIManager::Instance();
     if (manager == nullptr) return;
     manager->ShowHighlightMsg(TextIn(platform::Localization::ENGLISH, "You have received {0} golds!", 400));
-    manager->ShowHighlightMsg(TextIn(platform::Localization::CHINESE_SIMPLIFIED, "You have received {0} gems!", 10));
-    manager->ShowWarning(TextIn(platform::Localization::CHINESE_TRADITIONAL, "Not enough Golds. Visit the Shop to get some more!", 0));
+    manager->ShowHighlightMsg(
+        TextIn(platform::Localization::CHINESE_SIMPLIFIED, "You have received {0} gems!", 10));
+    manager->ShowWarning(TextIn(platform::Localization::CHINESE_TRADITIONAL,
+                                "Not enough Golds. Visit the Shop to get some more!", 0));
 }
 
 void SandboxHud::Refresh() {
@@ -159,7 +163,8 @@ void SandboxHud::Refresh() {
     const int32_t gold = record.GetGold();
     const int32_t open = record.Dravel().GetUnlockedSlotCount();
     if (gold != shownGold_ || open != shownSlots_) {
-        if (shownGold_ >= 0 && gold > shownGold_) platform::Audio::Instance().Effects().Play(COINS_SOUND, false);
+        if (shownGold_ >= 0 && gold > shownGold_)
+            platform::Audio::Instance().Effects().Play(COINS_SOUND, false);
         shownGold_ = gold;
         shownSlots_ = open;
         platform::Localization& texts = platform::Localization::Instance();
@@ -170,9 +175,8 @@ void SandboxHud::Refresh() {
         Child<platform::UIButton>("Records/UpgradeBtn").SetIsEnabled(commandersLoaded_);
     }
     if (UIManager* manager = UIManager::Instance())
-        stackLbl_->SetText(platform::Localization::Instance().Format("Windows: {0}  Toppings: {1}",
-                                                                     manager->WindowList().size,
-                                                                     manager->ToppingList().size));
+        stackLbl_->SetText(platform::Localization::Instance().Format(
+            "Windows: {0}  Toppings: {1}", manager->WindowList().size, manager->ToppingList().size));
 }
 
 void SandboxHud::ReadBack() {

@@ -39,12 +39,19 @@ protected:
     }
 };
 
-bool Green(platform::Color32 c) { return c.g > c.r + 40 && c.g > c.b + 40; }
-bool Red(platform::Color32 c) { return c.r > c.g + 60 && c.r > c.b + 60; }
-bool PanelBody(platform::Color32 c) { return c.b > c.r + 12 && c.r < 80 && c.g < 90; }
+bool Green(platform::Color32 c) {
+    return c.g > c.r + 40 && c.g > c.b + 40;
+}
+bool Red(platform::Color32 c) {
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
+bool PanelBody(platform::Color32 c) {
+    return c.b > c.r + 12 && c.r < 80 && c.g < 90;
+}
 
 TEST_F(DialogRender, TwoButtonsSitWhereTheLayoutPutsThemOverADimmedScreen) {
-    manager->ShowConfirmationWnd("Not enough Golds. Visit the Shop to get some more!", "Shop", "Dismiss", {}, {});
+    manager->ShowConfirmationWnd("Not enough Golds. Visit the Shop to get some more!", "Shop", "Dismiss", {},
+                                 {});
     const platform::Image image = Frame();
 
     const platform::Color32 dimmed = At(image, -600, 320);
@@ -59,7 +66,8 @@ TEST_F(DialogRender, TwoButtonsSitWhereTheLayoutPutsThemOverADimmedScreen) {
             rim = At(image, 0, y);
             break;
         }
-    EXPECT_TRUE(rim.r > 150 && rim.g > 100 && rim.r > rim.b + 60) << Show(rim) << ": the gold rim on the top edge";
+    EXPECT_TRUE(rim.r > 150 && rim.g > 100 && rim.r > rim.b + 60)
+        << Show(rim) << ": the gold rim on the top edge";
 
     // Away from their labels: OK (126, -186) is green on the right, cancel (-126, -186) red.
     for (float dx : {-90.0f, 90.0f}) {
