@@ -48,6 +48,34 @@ uint64_t Activity(const battle::Formation& formation) {
     return hash;
 }
 
+// Watches every live formation after each tick and names those that stay idle too long.
+struct IdleWatch {
+    void Observe(int32_t tick) {
+        auto& formations = battle::FormationManager::Instance();
+        for (bool side : {true, false}) {
+            const bool enemyLives = formations.GetEnemyFormationList(side).size > 0;
+            for (const battle::Formation* formation : formations.GetFriendFormationList(side)) {
+                if (formation->IsEnd()) continue;
+                Watch& watch = watches[formation];
+                const uint64_t now = Activity(*formation);
+                if (now != watch.signature || !enemyLives) {
+                    watch.signature = now;
+                    watch.sinceTick = tick;
+                }
+                longestIdle = std::max(longestIdle, tick - watch.sinceTick);
+                if (tick - watch.sinceTick == STUCK_TICKS)
+                    stuck.push_back(std::string(side ? "player " : "opponent ") +
+                                    std::string(data::EnumName(formation->WB()->MTroopType())) + " idle since tick " +
+                                    std::to_string(watch.sinceTick));
+            }
+        }
+    }
+
+    std::map<const battle::Formation*, Watch> watches;
+    std::vector<std::string> stuck;
+    int32_t longestIdle = 0;
+};
+
 class WholeBattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,37 +97,16 @@ TEST_F(WholeBattleTest, NineAgainstNineUnderTwoSideAIsEndsWithAResultAndNoFormat
         setup.playEnding = true;
         BattleDriver driver(setup);
 
-        std::map<const battle::Formation*, Watch> watches;
-        std::vector<std::string> stuck;
-        int32_t longestIdle = 0;
-        driver.onTickDone = [&](int32_t tick) {
-            auto& formations = battle::FormationManager::Instance();
-            for (bool side : {true, false}) {
-                const bool enemyLives = formations.GetEnemyFormationList(side).size > 0;
-                for (const battle::Formation* formation : formations.GetFriendFormationList(side)) {
-                    if (formation->IsEnd()) continue;
-                    Watch& watch = watches[formation];
-                    const uint64_t now = Activity(*formation);
-                    if (now != watch.signature || !enemyLives) {
-                        watch.signature = now;
-                        watch.sinceTick = tick;
-                    }
-                    longestIdle = std::max(longestIdle, tick - watch.sinceTick);
-                    if (tick - watch.sinceTick == STUCK_TICKS)
-                        stuck.push_back(std::string(side ? "player " : "opponent ") +
-                                        std::string(data::EnumName(formation->WB()->MTroopType())) + " idle since tick " +
-                                        std::to_string(watch.sinceTick));
-                }
-            }
-        };
+        IdleWatch watch;
+        driver.onTickDone = [&](int32_t tick) { watch.Observe(tick); };
         const auto outcome = driver.Run();
 
         EXPECT_NE(outcome.warResultType, battle::WarResultType::NONE);
         EXPECT_LE(outcome.endTick, 1050);
-        EXPECT_EQ(watches.size(), 18u) << "every formation was deployed and watched";
-        EXPECT_TRUE(stuck.empty()) << ::testing::PrintToString(stuck);
+        EXPECT_EQ(watch.watches.size(), 18u) << "every formation was deployed and watched";
+        EXPECT_TRUE(watch.stuck.empty()) << ::testing::PrintToString(watch.stuck);
         const std::string suffix = "_" + std::to_string(startIndex);
-        RecordProperty("longest_idle_ticks" + suffix, longestIdle);
+        RecordProperty("longest_idle_ticks" + suffix, watch.longestIdle);
         RecordProperty("end_tick" + suffix, outcome.endTick);
         RecordProperty("result" + suffix, static_cast<int>(outcome.warResultType));
         RecordProperty("survivors" + suffix,
@@ -120,6 +127,30 @@ TEST_F(WholeBattleTest, NineAgainstNineUnderTwoSideAIsEndsWithAResultAndNoFormat
                 break;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The watch above could pass by never firing: two armies with no side AI and no player commands
+// hold their deployment cells out of reach of each other, and must all be named.
+TEST_F(WholeBattleTest, ArmiesWithoutCommandsStandIdleAndAreCalledStuckUntilTheDrawAtTheLimit) {
+    BattleSetup setup;
+    setup.playerArmy = BattleDriver::Army(9, 8, 0, 0);
+    setup.opponentArmy = BattleDriver::Army(9, 8, 5, 2);
+    setup.opponentSideAI = false;
+    setup.headless = true;
+    BattleDriver driver(setup);
+    IdleWatch watch;
+    driver.onTickDone = [&](int32_t tick) { watch.Observe(tick); };
+    const auto outcome = driver.Run();
+    EXPECT_EQ(outcome.warResultType, battle::WarResultType::DRAW);
+    EXPECT_EQ(outcome.playerWarResult, battle::PlayerWarResultType::DRAW);
+    EXPECT_EQ(outcome.endTick, 1050);
+    EXPECT_EQ(outcome.playerSurvivors, 9);
+    EXPECT_EQ(outcome.opponentSurvivors, 9);
+    EXPECT_EQ(watch.stuck.size(), 18u) << ::testing::PrintToString(watch.stuck);
 }
 
 }  // namespace
