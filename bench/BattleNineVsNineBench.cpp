@@ -131,7 +131,8 @@ void BM_BattleNineVsNine(benchmark::State& state) {
     double total = 0.0;
     for (double us : stats.tickUs) total += us;
     state.counters["ticks"] = stats.ticks;
-    state.counters["ticks_per_s"] = total > 0.0 ? static_cast<double>(stats.tickUs.size()) * 1e6 / total : 0.0;
+    state.counters["ticks_per_s"] =
+        total > 0.0 ? static_cast<double>(stats.tickUs.size()) * 1e6 / total : 0.0;
     state.counters["us_per_tick_median"] = median;
     state.counters["us_per_tick_worst"] = worst;
     state.counters["x_real_time_median"] = median > 0.0 ? REAL_TIME_US_PER_TICK / median : 0.0;
@@ -141,7 +142,8 @@ void BM_BattleNineVsNine(benchmark::State& state) {
     state.counters["allocating_ticks"] = stats.allocatingTicks;
     state.counters["allocs_per_tick"] = stats.AllocsPerTick();
     state.counters["allocs_per_unit_tick"] =
-        stats.unitTicks > 0 ? static_cast<double>(stats.allocations) / static_cast<double>(stats.unitTicks) : 0.0;
+        stats.unitTicks > 0 ? static_cast<double>(stats.allocations) / static_cast<double>(stats.unitTicks)
+                            : 0.0;
     state.counters["allocs_per_tick_3v3"] = smallStats.AllocsPerTick();
 }
 BENCHMARK(BM_BattleNineVsNine)->Name("BattleNineVsNine")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -190,8 +192,8 @@ void BM_BattleNineVsNinePresentationRebuild(benchmark::State& state) {
         particles.UpdateParticles_PerFrame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(BenchAllocationCount() - allocationsBefore) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(BenchAllocationCount() - allocationsBefore) /
+                                         static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["peak_frame"] = peakFrame;
     state.counters["peak_tick"] = driver.CompletedTick();
     state.counters["unit_controllers"] = units;

@@ -98,7 +98,9 @@ public:
     int32_t LocalPlayerId() const override {
         return players.MyInfos() ? players.MyInfos()->PlayerId : battle::PlayerManager::MyId;
     }
-    bool IsLocalPlayerOnPlayerSide() const override { return players.MyInfos() == nullptr || players.MyInfos()->IsPlayer; }
+    bool IsLocalPlayerOnPlayerSide() const override {
+        return players.MyInfos() == nullptr || players.MyInfos()->IsPlayer;
+    }
     bool HasSelectedPlayerFormation() const override {
         return battle::PlayerItemManager::Instance().CurSelectedPlayerForItem() != nullptr;
     }
@@ -128,7 +130,8 @@ std::vector<data::FormationWarData> BattleDriver::Army(int32_t count, int32_t le
 }
 
 BattleDriver::BattleDriver(BattleSetup setupIn) : setup(std::move(setupIn)) {
-    if (!(setup.frameTime > 0.0f)) throw std::invalid_argument("BattleDriver: the frame time must be positive");
+    if (!(setup.frameTime > 0.0f))
+        throw std::invalid_argument("BattleDriver: the frame time must be positive");
 }
 
 BattleDriver::~BattleDriver() {
@@ -207,7 +210,9 @@ void BattleDriver::Load() {
     loaded = true;
 }
 
-bool BattleDriver::HasResult() const { return warResult && warResult->CheckIfHasWarResult(); }
+bool BattleDriver::HasResult() const {
+    return warResult && warResult->CheckIfHasWarResult();
+}
 
 void BattleDriver::OnTickCompleted(int32_t tick) {
     completedTick = tick;
@@ -247,7 +252,8 @@ bool BattleDriver::Tick() {
     for (int advance = 0; advance < 16 && ticks.IsCurTickProcessing(); ++advance)
         core::MyCoroutineManager::Update(setup.frameTime);
     if (ticks.IsCurTickProcessing())
-        throw std::logic_error("BattleDriver::Tick: tick " + std::to_string(ticks.CurTick()) + " never finished");
+        throw std::logic_error("BattleDriver::Tick: tick " + std::to_string(ticks.CurTick()) +
+                               " never finished");
     OnTickCompleted(ticks.CurTick());
     if (HasResult()) {
         ending = true;
@@ -297,12 +303,14 @@ BattleOutcome BattleDriver::Run() {
     if (setup.headless) {
         while (Tick()) {
             if (completedTick > 2 * battle::WarJudge::DEFAULT_WAR_LIMIT_SECS * 5)
-                throw std::logic_error("BattleDriver::Run: the battle passed its time limit without a result");
+                throw std::logic_error(
+                    "BattleDriver::Run: the battle passed its time limit without a result");
         }
     } else {
         while (Frame()) {
             if (frames > MAX_FRAMES)
-                throw std::logic_error("BattleDriver::Run: no result after " + std::to_string(MAX_FRAMES) + " frames");
+                throw std::logic_error("BattleDriver::Run: no result after " + std::to_string(MAX_FRAMES) +
+                                       " frames");
         }
     }
     PlayEnding();

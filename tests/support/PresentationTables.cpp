@@ -18,7 +18,8 @@ void LoadPresentationTables() {
         atlases.reserve(64);
         for (TroopType type : data::TroopsManager::Instance().TroopTypeList())
             for (bool side : {true, false}) atlases.emplace_back(type, side, type == TroopType::SWORD);
-        for (TroopType type : data::WarBaseManager::Instance().CommanderTypeList()) atlases.emplace_back(type, true);
+        for (TroopType type : data::WarBaseManager::Instance().CommanderTypeList())
+            atlases.emplace_back(type, true);
         std::vector<const fixtures::AtlasFixture*> pointers;
         for (const auto& atlas : atlases) pointers.push_back(&atlas);
         anims.LoadAnimData(fixtures::AtlasFile(pointers), "test/TAT_1");

@@ -50,7 +50,8 @@ protected:
 
     static BattleOutcome Fight(const BattleSetup& setup) { return BattleDriver(setup).Run(); }
 
-    static void ExpectSameBattle(const BattleOutcome& actual, const BattleOutcome& expected, const char* what) {
+    static void ExpectSameBattle(const BattleOutcome& actual, const BattleOutcome& expected,
+                                 const char* what) {
         SCOPED_TRACE(what);
         ASSERT_EQ(actual.checkValues.size(), expected.checkValues.size());
         for (size_t i = 0; i < expected.checkValues.size(); ++i) {

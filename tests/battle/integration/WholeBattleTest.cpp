@@ -65,8 +65,8 @@ struct IdleWatch {
                 longestIdle = std::max(longestIdle, tick - watch.sinceTick);
                 if (tick - watch.sinceTick == STUCK_TICKS)
                     stuck.push_back(std::string(side ? "player " : "opponent ") +
-                                    std::string(data::EnumName(formation->WB()->MTroopType())) + " idle since tick " +
-                                    std::to_string(watch.sinceTick));
+                                    std::string(data::EnumName(formation->WB()->MTroopType())) +
+                                    " idle since tick " + std::to_string(watch.sinceTick));
             }
         }
     }
@@ -109,8 +109,8 @@ TEST_F(WholeBattleTest, NineAgainstNineUnderTwoSideAIsEndsWithAResultAndNoFormat
         RecordProperty("longest_idle_ticks" + suffix, watch.longestIdle);
         RecordProperty("end_tick" + suffix, outcome.endTick);
         RecordProperty("result" + suffix, static_cast<int>(outcome.warResultType));
-        RecordProperty("survivors" + suffix,
-                       std::to_string(outcome.playerSurvivors) + ":" + std::to_string(outcome.opponentSurvivors));
+        RecordProperty("survivors" + suffix, std::to_string(outcome.playerSurvivors) + ":" +
+                                                 std::to_string(outcome.opponentSurvivors));
         switch (outcome.warResultType) {
             case battle::WarResultType::PLAYER_WIN:
                 EXPECT_EQ(outcome.opponentSurvivors, 0);
