@@ -27,6 +27,7 @@
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
 #include "platform/EngineRandom.h"
+#include "presentation/ColorManager.h"
 #include "presentation/PresentationClock.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
@@ -142,13 +143,15 @@ void BattleDriver::Load() {
     if (loaded) throw std::logic_error("BattleDriver::Load: the battle is already loaded");
     platform::EngineRandom::SeedAll(setup.engineSeed);
 
-    // Matching: the start position and the two sides.
+    // Matching: the start position and the two sides with their colours.
     core::MyRandom::ResetIndex(setup.startIndex);
     players = std::make_unique<battle::PlayerManager>();
     battle::PlayerInfos* me = players->CreateNewPlayer(battle::PlayerManager::MyId, true, true);
     me->Name = "PLAYER";
     battle::PlayerInfos* them = players->CreateNewPlayer(1, false, false);
     them->Name = "OPPONENT";
+    presentation::ColorManager::Instance().SetupColorForPlayerInfos(*me, 0);
+    presentation::ColorManager::Instance().SetupColorForPlayerInfos(*them, 1);
     for (const auto& entry : setup.playerArmy) me->FDataList.Add(entry);
     for (const auto& entry : setup.opponentArmy) them->FDataList.Add(entry);
 
