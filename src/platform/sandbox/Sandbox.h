@@ -1,5 +1,6 @@
 #pragma once
-// The engine-layer sandbox (`./game sandbox`): a scene that exercises the engine on its own, no
+// The engine-layer sandbox (`game --engine-sandbox`, and the scene under the game-layer sandbox of
+// `./game sandbox`): a scene that exercises the engine on its own, no
 // game code: a battle-style orthographic camera over a ground, a dynamic mesh of moving sprites
 // rebuilt every frame, a depth-sorted layer of translucent sprites, an overlay camera and a
 // perspective view drawn into a render target and shown on screen. Headless runs can write the
