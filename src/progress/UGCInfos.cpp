@@ -133,6 +133,12 @@ UGCInfos::SlotsInfos::SlotsInfos(core::BinaryReader& reader, UGCInfos& owner) : 
         if (type != TroopType::DEFAULT && !HasCommanderData(type))
             reader.Fail(fmt::format("slots[{}]", i),
                         fmt::format("commander type {} has no commander data", static_cast<int32_t>(type)));
+        // A commander leads one formation: the same one in two slots would be fielded twice.
+        for (int32_t j = 0; j < i; ++j)
+            if (type != TroopType::DEFAULT && slots[static_cast<size_t>(j)] == type)
+                reader.Fail(fmt::format("slots[{}]", i),
+                            fmt::format("commander type {} already stands in slot {}",
+                                        static_cast<int32_t>(type), j));
         slots[static_cast<size_t>(i)] = type;
     }
 }
@@ -363,6 +369,8 @@ void UGCInfos::DeserializeDatas(std::span<const uint8_t> datas) {
         reader.Fail("curTask", fmt::format("task {} is not 1 or 2", task.GetVal()));
     // Version 1 records kept no history.
     if (version >= 2) history.Deserialize(reader, "matchRecord");
+    // Bytes after the last field mean the text was damaged or written by another layout.
+    reader.ExpectEnd();
 
     dravel_ = std::move(slots);
     formationInfosList = std::move(list);

@@ -192,6 +192,14 @@ TEST_F(UGCInfosTest, UnreadableRecordIsKeptAsideAndReplacedByDefaults) {
         {"hex part not hex", "02-0G-00", {}, "hex part 1"},
         {"trailing dash", "02-00-", {}, "hex part 2"},
         {"cut short", {}, spoiled([](auto& b) { b.resize(b.size() - 3); }), "matchRecord"},
+        {"a byte after the last field", {}, spoiled([](auto& b) { b.push_back(0); }), "(end)"},
+        {"one commander in two slots",
+         {},
+         spoiled([](auto& b) {
+             b[9] = 151;  // slots[0]: slots start at 4, after their version byte and the masked count
+             b[10] = 151;
+         }),
+         "slots[1]"},
         {"cut in an entry", {}, spoiled([](auto& b) { b.resize(30); }), "entry 0"},
         {"odd string count", {}, spoiled([](auto& b) { b[19 + 11] = 5; }), "alias"},
         {"string beyond the end",
