@@ -28,7 +28,8 @@ constexpr int PARTICLES = 300;
 std::vector<uint8_t> AtlasFile(std::vector<uint8_t>& pixels) {
     pixels.assign(64 * 64 * 4, 255);
     std::vector<UnitTexAnimRecord> records;
-    const TroopType kinds[] = {TroopType::SWORD, TroopType::LONG_BOW, TroopType::ARMOR_PIKE, TroopType::MOUNTED_BOW};
+    const TroopType kinds[] = {TroopType::SWORD, TroopType::LONG_BOW, TroopType::ARMOR_PIKE,
+                               TroopType::MOUNTED_BOW};
     for (TroopType kind : kinds)
         for (bool side : {true, false}) {
             UnitTexAnimRecord record;
@@ -39,7 +40,10 @@ std::vector<uint8_t> AtlasFile(std::vector<uint8_t>& pixels) {
             record.pixels = pixels;
             for (auto& list : record.frames)
                 for (int k = 0; k < record.FrameCount(); ++k)
-                    list.push_back({1.0f, 1.2f, {0.05f * static_cast<float>(k), 0.0f}, {k / 12.0f, 0.0f, 1 / 12.0f, 1 / 3.0f}});
+                    list.push_back({1.0f,
+                                    1.2f,
+                                    {0.05f * static_cast<float>(k), 0.0f},
+                                    {k / 12.0f, 0.0f, 1 / 12.0f, 1 / 3.0f}});
             records.push_back(record);
         }
     return UnitTexAnimRecord::WriteFile(records);
@@ -58,13 +62,15 @@ void BM_PresentationFrame(benchmark::State& state) {
     UnitTexAnimManager anims;
     anims.LoadAnimData(AtlasFile(pixels), "bench/TAT");
     std::vector<UnitTexAnimController*> units;
-    const TroopType kinds[] = {TroopType::SWORD, TroopType::LONG_BOW, TroopType::ARMOR_PIKE, TroopType::MOUNTED_BOW};
+    const TroopType kinds[] = {TroopType::SWORD, TroopType::LONG_BOW, TroopType::ARMOR_PIKE,
+                               TroopType::MOUNTED_BOW};
     for (int i = 0; i < UNITS; ++i) {
-        const platform::Vec3 pos(static_cast<float>(i % 56) * 1.2f - 33.0f, static_cast<float>(i / 56) * 1.2f - 20.0f,
-                                 57.7f);
-        auto* unit = anims.CreateUnitAnimCtrl(kinds[i % 4], (i / 4) % 2 == 0,
-                                              battle::WarUtils::GetQuaternionByEulerAngles(static_cast<float>(i % 360)),
-                                              pos, {1, 1, 1, 1}, 2 + i % 7);
+        const platform::Vec3 pos(static_cast<float>(i % 56) * 1.2f - 33.0f,
+                                 static_cast<float>(i / 56) * 1.2f - 20.0f, 57.7f);
+        auto* unit = anims.CreateUnitAnimCtrl(
+            kinds[i % 4], (i / 4) % 2 == 0,
+            battle::WarUtils::GetQuaternionByEulerAngles(static_cast<float>(i % 360)), pos, {1, 1, 1, 1},
+            2 + i % 7);
         if (i % 3 == 1) unit->Run(battle::WarUtils::GetQuaternionByEulerAngles(90.0f));
         units.push_back(unit);
     }
@@ -90,7 +96,8 @@ void BM_PresentationFrame(benchmark::State& state) {
         record.IsAnimLoop = true;
         record.ParticleActionType = k.action;
         effects.push_back(record);
-        for (int f = 0; f < 4; ++f) sheet.entries.push_back({record.MAnimType, {f / 4.0f, 0.0f, 0.25f, 0.25f}});
+        for (int f = 0; f < 4; ++f)
+            sheet.entries.push_back({record.MAnimType, {f / 4.0f, 0.0f, 0.25f, 0.25f}});
     }
     particles.LoadParticleDatas(WarParticleManager::WriteRecords(effects), "bench/WP");
     particles.LoadParticleSheet(sheet.WriteFile(), "bench/SP");
@@ -113,7 +120,8 @@ void BM_PresentationFrame(benchmark::State& state) {
         ++frame;
         for (size_t i = 0; i < units.size(); ++i) {
             UnitTexAnimController* unit = units[i];
-            if ((static_cast<int>(i) + frame) % 97 == 0) unit->Attack(battle::WarUtils::GetQuaternionByEulerAngles(45.0f));
+            if ((static_cast<int>(i) + frame) % 97 == 0)
+                unit->Attack(battle::WarUtils::GetQuaternionByEulerAngles(45.0f));
             platform::Vec3 pos = unit->WorldPos();
             pos.x += 0.001f;
             unit->Update(pos, {1, 1, 1, 1});

@@ -16,12 +16,14 @@ BulletEffects& BulletEffects::Instance() {
 void BulletEffects::ShowFlyEffect(data::WarParticleType particleType, platform::Vec3 startWorldPos,
                                   platform::Vec3 endWorldPos, float live, float scaleX, float scaleY,
                                   platform::Quat rotation) {
-    particles_.CreateCeilingParticle(startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation, WHITE);
+    particles_.CreateCeilingParticle(startWorldPos, endWorldPos, live, particleType, scaleX, scaleY, rotation,
+                                     WHITE);
 }
 
-void BulletEffects::ShowHitEffect(data::WarParticleType particleType, platform::Vec3 worldPos, float live, float scale,
-                                  platform::Quat rotation) {
-    particles_.CreateCeilingParticle(worldPos, std::nullopt, live, particleType, scale, scale, rotation, WHITE);
+void BulletEffects::ShowHitEffect(data::WarParticleType particleType, platform::Vec3 worldPos, float live,
+                                  float scale, platform::Quat rotation) {
+    particles_.CreateCeilingParticle(worldPos, std::nullopt, live, particleType, scale, scale, rotation,
+                                     WHITE);
 }
 
 }  // namespace presentation

@@ -13,8 +13,9 @@ public:
     static BulletEffects& Instance();
     explicit BulletEffects(WarParticleManager& particles) : particles_(particles) {}
 
-    void ShowFlyEffect(data::WarParticleType particleType, platform::Vec3 startWorldPos, platform::Vec3 endWorldPos,
-                       float live, float scaleX, float scaleY, platform::Quat rotation) override;
+    void ShowFlyEffect(data::WarParticleType particleType, platform::Vec3 startWorldPos,
+                       platform::Vec3 endWorldPos, float live, float scaleX, float scaleY,
+                       platform::Quat rotation) override;
     void ShowHitEffect(data::WarParticleType particleType, platform::Vec3 worldPos, float live, float scale,
                        platform::Quat rotation) override;
 

@@ -24,13 +24,15 @@ float AnimFactor(float duration) {
 
 platform::Camera& CameraCtrls::Cam() const {
     if (mCam == nullptr) mCam = Object().GetComponent<platform::Camera>();
-    if (mCam == nullptr) throw std::logic_error("CameraCtrls needs a Camera on its object '" + Object().Name() + "'");
+    if (mCam == nullptr)
+        throw std::logic_error("CameraCtrls needs a Camera on its object '" + Object().Name() + "'");
     return *mCam;
 }
 
 void CameraCtrls::ApplySize(float size) {
     Cam().SetOrthographicSize(size);
-    const float aspect = static_cast<float>(platform::Screen::Width()) / static_cast<float>(platform::Screen::Height());
+    const float aspect =
+        static_cast<float>(platform::Screen::Width()) / static_cast<float>(platform::Screen::Height());
     const float maxY = std::max(0.0f, worldBoundary.y - size);
     const float maxX = std::max(0.0f, worldBoundary.x - aspect * size);
     boundary = {-maxX, maxX, -maxY, maxY};
@@ -54,7 +56,8 @@ void CameraCtrls::Reset(float worldWidth, float worldHeight, float minSize, floa
 void CameraCtrls::FocusOnTargetPos(platform::Vec3 targetPos) {
     platform::Transform& trans = GetTransform();
     const float z = trans.Position().z;
-    trans.SetPosition({std::clamp(targetPos.x, boundary.x, boundary.y), std::clamp(targetPos.y, boundary.z, boundary.w), z});
+    trans.SetPosition({std::clamp(targetPos.x, boundary.x, boundary.y),
+                       std::clamp(targetPos.y, boundary.z, boundary.w), z});
 }
 
 void CameraCtrls::Move(platform::Vec3 fromScreenPos, platform::Vec3 toScreenPos) {
@@ -112,7 +115,8 @@ void CameraCtrls::Update() {
             ApplySize(defaultOrthographicSize);
             isPlayingGSAnim = false;
         } else {
-            ApplySize(glm::mix(startOrthographicSize_GSAnim, defaultOrthographicSize, AnimFactor(gameStartAnimDuration)));
+            ApplySize(glm::mix(startOrthographicSize_GSAnim, defaultOrthographicSize,
+                               AnimFactor(gameStartAnimDuration)));
             gameStartAnimDuration += dt;
         }
     }
@@ -122,7 +126,8 @@ void CameraCtrls::Update() {
             ApplySize(maxOrthographicSize);
             isPlayingGOAnim = false;
         } else {
-            ApplySize(glm::mix(startOrthographicSize_GOAnim, maxOrthographicSize, AnimFactor(gameOverAnimDuration)));
+            ApplySize(glm::mix(startOrthographicSize_GOAnim, maxOrthographicSize,
+                               AnimFactor(gameOverAnimDuration)));
             gameOverAnimDuration += dt;
         }
     }

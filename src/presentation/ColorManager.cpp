@@ -29,7 +29,8 @@ void ColorManager::SetupColorForPlayerInfos(battle::PlayerInfos& playerInfos, in
 }
 
 platform::Color ColorManager::GetRandomColor_UnitRandom() {
-    return randomColorArray[static_cast<size_t>(platform::EngineRandom::General().Range(0, TROOP_COLOR_COUNT))];
+    return randomColorArray[static_cast<size_t>(
+        platform::EngineRandom::General().Range(0, TROOP_COLOR_COUNT))];
 }
 
 }  // namespace presentation

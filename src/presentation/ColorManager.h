@@ -28,8 +28,10 @@ public:
     static constexpr platform::Color DARK_UNIT_COLOR = platform::Color::FromBytes(128, 128, 128, 255);
     static constexpr platform::Color COMMON_DARK_COLOR = platform::Color::FromBytes(45, 45, 45, 255);
     static constexpr platform::Color TROPHY_COLOR = platform::Color::FromBytes(255, 232, 98, 255);
-    static constexpr platform::Color TARGET_LINE_MOVEMENT_COLOR = platform::Color::FromBytes(95, 143, 226, 255);
-    static constexpr platform::Color TARGET_LINE_PURSUE_COLOR = platform::Color::FromBytes(228, 111, 109, 255);
+    static constexpr platform::Color TARGET_LINE_MOVEMENT_COLOR =
+        platform::Color::FromBytes(95, 143, 226, 255);
+    static constexpr platform::Color TARGET_LINE_PURSUE_COLOR =
+        platform::Color::FromBytes(228, 111, 109, 255);
 
     static ColorManager& Instance();
 
@@ -44,7 +46,9 @@ public:
     platform::Color TargetLinePursueColor() const override { return TARGET_LINE_PURSUE_COLOR; }
 
     const std::map<TROOP_COLOR_TYPE, platform::Color>& TroopColorDict() const { return troopColorDict; }
-    const std::array<platform::Color, TROOP_COLOR_COUNT>& RandomColorArray() const { return randomColorArray; }
+    const std::array<platform::Color, TROOP_COLOR_COUNT>& RandomColorArray() const {
+        return randomColorArray;
+    }
 
 private:
     ColorManager();

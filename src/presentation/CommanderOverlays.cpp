@@ -44,6 +44,8 @@ TargetLineCtrl* CommanderOverlays::CreateTargetLine() {
     return &ctrl;
 }
 
-int32_t CommanderOverlays::InUse() const { return bgs_.InUse() + bars_.InUse() + lines_.InUse(); }
+int32_t CommanderOverlays::InUse() const {
+    return bgs_.InUse() + bars_.InUse() + lines_.InUse();
+}
 
 }  // namespace presentation

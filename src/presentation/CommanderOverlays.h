@@ -26,7 +26,8 @@ public:
 
     UnitBgCtrl* CreateUnitBg(float zPos, float scale, data::WarParticleType bgType,
                              const platform::Color& color) override;
-    LiveBarCtrl* CreateLiveBar(const platform::Vec3& startWorldPos, float scale, const platform::Quat& rot) override;
+    LiveBarCtrl* CreateLiveBar(const platform::Vec3& startWorldPos, float scale,
+                               const platform::Quat& rot) override;
     TargetLineCtrl* CreateTargetLine() override;
 
     // Overlays handed out and not yet released, of every kind.

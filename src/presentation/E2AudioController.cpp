@@ -37,7 +37,8 @@ std::string Path(const std::string& key, const nlohmann::json& value) {
 }
 
 const std::string& Pick(const std::vector<std::string>& clips) {
-    return clips[static_cast<size_t>(platform::EngineRandom::General().Range(0, static_cast<int32_t>(clips.size())))];
+    return clips[static_cast<size_t>(
+        platform::EngineRandom::General().Range(0, static_cast<int32_t>(clips.size())))];
 }
 
 }  // namespace
@@ -75,17 +76,20 @@ void E2AudioController::Configure(const nlohmann::json& fields) {
     }
 }
 
-platform::AudioPlayer& E2AudioController::BgAudioSource() const { return platform::Audio::Instance().Music(); }
-platform::AudioPlayer& E2AudioController::EffectAudioSource() const { return platform::Audio::Instance().Effects(); }
+platform::AudioPlayer& E2AudioController::BgAudioSource() const {
+    return platform::Audio::Instance().Music();
+}
+platform::AudioPlayer& E2AudioController::EffectAudioSource() const {
+    return platform::Audio::Instance().Effects();
+}
 
 void E2AudioController::OnCreate() {
     instance = this;
     battle::BattleHooks::InstallSounds(this);
     Scene().KeepOnSceneLoad(Object());
     if (userInfos == nullptr) userInfos = &progress::UserInfos::Instance();
-    clickToken_ = platform::UIEventSystem::Instance().AddClickListener([this](platform::SceneObject*) {
-        PlayClickOrTapSound();
-    });
+    clickToken_ = platform::UIEventSystem::Instance().AddClickListener(
+        [this](platform::SceneObject*) { PlayClickOrTapSound(); });
 }
 
 void E2AudioController::Start() {
@@ -122,7 +126,9 @@ void E2AudioController::ResumeBgMusic() {
     BgAudioSource().Play(Pick(*clips), LoopBgMusic);
 }
 
-void E2AudioController::StopBgMusic() { BgAudioSource().Stop(); }
+void E2AudioController::StopBgMusic() {
+    BgAudioSource().Stop();
+}
 
 void E2AudioController::MuteBGM() {
     if (BgAudioSource().IsPlaying()) BgAudioSource().Stop();
@@ -139,7 +145,9 @@ void E2AudioController::MuteEffectSound() {
     isMuteSound = true;
 }
 
-void E2AudioController::UnmuteEffectSound() { isMuteSound = false; }
+void E2AudioController::UnmuteEffectSound() {
+    isMuteSound = false;
+}
 
 void E2AudioController::ToggleBGMMute() {
     if (isMuteBGM) {
@@ -174,7 +182,9 @@ void E2AudioController::PlayEffect(const std::string& path) {
     EffectAudioSource().Play(path, false);
 }
 
-void E2AudioController::PlayClickOrTapSound() { PlayEffect(TapSound); }
+void E2AudioController::PlayClickOrTapSound() {
+    PlayEffect(TapSound);
+}
 
 void E2AudioController::PlayATKSound(bool isMeleeATK) {
     if (isMeleeATK) {

@@ -4,9 +4,9 @@
 // (the battle's IBattleSounds hook). Music and effects can each be muted; the switches live in
 // the user record and survive restarts. A behaviour on the object made once at start-up from
 // "Prefabs/E2AudioSource" (which names the clips), kept across scenes; Instance() is null before
-// it exists and after it is destroyed, and it is the battle's sound hook for as long as it lives. Random picks use the engine's general generator, never the
-// battle sequence. The effect player plays one sound at a time: a request while it is busy is
-// dropped. Main thread only.
+// it exists and after it is destroyed, and it is the battle's sound hook for as long as it lives. Random
+// picks use the engine's general generator, never the battle sequence. The effect player plays one sound at a
+// time: a request while it is busy is dropped. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>

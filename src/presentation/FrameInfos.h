@@ -12,8 +12,8 @@ namespace presentation {
 
 // The eight floats of a frame, in file order.
 struct UnitTexAnimFrame {
-    float Height = 0.0f;  // quad height in world units
-    float Width = 0.0f;   // quad width in world units
+    float Height = 0.0f;          // quad height in world units
+    float Width = 0.0f;           // quad width in world units
     platform::Vec2 Offset{0.0f};  // quad centre relative to the unit's position
     platform::Rect UV;            // atlas cell, normalised, origin lower-left
 

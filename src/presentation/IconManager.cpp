@@ -32,8 +32,8 @@ void IconManager::LoadUnitIcons(std::span<const uint8_t> bytes, const std::strin
                                               data::TroopTypeLabel(icons[i].MType)));
     }
     for (const auto& icon : icons) {
-        auto texture = std::make_shared<platform::Texture>(UNIT_ICON_SIZE, UNIT_ICON_SIZE,
-                                                           fmt::format("Icon {}", data::TroopTypeLabel(icon.MType)));
+        auto texture = std::make_shared<platform::Texture>(
+            UNIT_ICON_SIZE, UNIT_ICON_SIZE, fmt::format("Icon {}", data::TroopTypeLabel(icon.MType)));
         texture->SetPixels(icon.pixels);
         texture->Apply();
         iconRefsUnitTypeDict.emplace(icon.MType, std::move(texture));
@@ -57,7 +57,8 @@ std::shared_ptr<const platform::Texture> IconManager::GetUnitIconByType(data::Tr
 
 std::shared_ptr<const platform::Texture> IconManager::GetFormationIcon(int32_t formIndex) const {
     if (formIndex < 0 || formIndex >= FORMATION_ICON_COUNT)
-        throw std::out_of_range(fmt::format("formation icon {} is outside 0..{}", formIndex, FORMATION_ICON_COUNT - 1));
+        throw std::out_of_range(
+            fmt::format("formation icon {} is outside 0..{}", formIndex, FORMATION_ICON_COUNT - 1));
     return formationIconList[static_cast<size_t>(formIndex)];
 }
 

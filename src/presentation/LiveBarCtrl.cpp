@@ -19,8 +19,9 @@ void LiveBarCtrl::Init(const platform::Vec3& startWorldPos, float scale, const p
 
 void LiveBarCtrl::Update_PerFrame(const platform::Vec3& curPos, float factor) {
     if (lbFgParticle == nullptr) return;
-    lbFgParticle->MColor = factor < battle::WarUtils::LIVE_BAR_DANGER_FATOR ? ColorManager::LIVE_BAR_DANGER_COLOR
-                                                                           : ColorManager::LIVE_BAR_SAFE_COLOR;
+    lbFgParticle->MColor = factor < battle::WarUtils::LIVE_BAR_DANGER_FATOR
+                               ? ColorManager::LIVE_BAR_DANGER_COLOR
+                               : ColorManager::LIVE_BAR_SAFE_COLOR;
     lbFgParticle->HeightFactor = factor;
     lbFgParticle->WorldPos = {curPos.x, curPos.y, battle::WarUtils::CMD_LIVE_BAR_WORLD_POS_Z};
 }

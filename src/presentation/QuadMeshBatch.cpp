@@ -7,7 +7,8 @@ namespace presentation {
 
 QuadMeshBatch::QuadMeshBatch(int32_t maxQuadsPerMesh, MeshFactory makeMesh)
     : maxQuadsPerMesh_(maxQuadsPerMesh), makeMesh_(std::move(makeMesh)) {
-    if (maxQuadsPerMesh_ < 1) throw std::invalid_argument("QuadMeshBatch: a mesh must hold at least one quad");
+    if (maxQuadsPerMesh_ < 1)
+        throw std::invalid_argument("QuadMeshBatch: a mesh must hold at least one quad");
 }
 
 void QuadMeshBatch::EnsureMeshes(int32_t count) {
@@ -29,7 +30,9 @@ void QuadMeshBatch::StartMesh() {
     quadsInCurrent_ = std::min(remaining_, maxQuadsPerMesh_);
     remaining_ -= quadsInCurrent_;
     written_ = 0;
-    cursor_ = meshes_[static_cast<size_t>(current_)]->ResizeVertices(static_cast<size_t>(quadsInCurrent_) * 4).data();
+    cursor_ = meshes_[static_cast<size_t>(current_)]
+                  ->ResizeVertices(static_cast<size_t>(quadsInCurrent_) * 4)
+                  .data();
 }
 
 void QuadMeshBatch::FinishMesh() {
@@ -55,7 +58,8 @@ platform::Vertex* QuadMeshBatch::NextQuad() {
 void QuadMeshBatch::End() {
     if (current_ >= 0) FinishMesh();
     for (int32_t m = filled_; m < MeshCount(); ++m)
-        if (meshes_[static_cast<size_t>(m)]->VertexCount() != 0 || meshes_[static_cast<size_t>(m)]->IndexCount() != 0)
+        if (meshes_[static_cast<size_t>(m)]->VertexCount() != 0 ||
+            meshes_[static_cast<size_t>(m)]->IndexCount() != 0)
             meshes_[static_cast<size_t>(m)]->Clear();
     current_ = -1;
     remaining_ = 0;

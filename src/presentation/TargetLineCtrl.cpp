@@ -41,8 +41,8 @@ void TargetLineCtrl::UpdateLine(const platform::Vec3& startWorldPos, const platf
         targetLine->MColor = color;
         return;
     }
-    targetLine = warParticleManager.CreateFloorParticle(centre, std::nullopt, 1.0f, data::WarParticleType::TARGET_LINE,
-                                                        LINE_WIDTH, length, rotation, color);
+    targetLine = warParticleManager.CreateFloorParticle(
+        centre, std::nullopt, 1.0f, data::WarParticleType::TARGET_LINE, LINE_WIDTH, length, rotation, color);
 }
 
 void TargetLineCtrl::ClearLine() {

@@ -6,7 +6,8 @@
 
 namespace presentation {
 
-UTAMesh::UTAMesh(std::shared_ptr<const platform::Material> material) : mesh_(std::make_shared<platform::Mesh>()) {
+UTAMesh::UTAMesh(std::shared_ptr<const platform::Material> material)
+    : mesh_(std::make_shared<platform::Mesh>()) {
     mesh_->MarkDynamic();
     if (!platform::Engine::Exists()) return;
     platform::SceneManager& scene = platform::Engine::Instance().Scene();

@@ -18,7 +18,7 @@ inline constexpr EnumEntry<presentation::UnitAnimType> kUnitAnimTypeNames[] = {
     {"ATTACK", presentation::UnitAnimType::ATTACK},
 };
 template <>
-inline constexpr std::span<const EnumEntry<presentation::UnitAnimType>> kEnumEntries<presentation::UnitAnimType> =
-    kUnitAnimTypeNames;
+inline constexpr std::span<const EnumEntry<presentation::UnitAnimType>>
+    kEnumEntries<presentation::UnitAnimType> = kUnitAnimTypeNames;
 
 }  // namespace data

@@ -9,7 +9,8 @@
 
 namespace presentation {
 
-UnitBgCtrl::UnitBgCtrl(WarParticleManager& particles, CommanderOverlays* owner) : particles_(particles), owner_(owner) {}
+UnitBgCtrl::UnitBgCtrl(WarParticleManager& particles, CommanderOverlays* owner)
+    : particles_(particles), owner_(owner) {}
 
 void UnitBgCtrl::Init(float zPos, float discScale, data::WarParticleType type, const platform::Color& color) {
     curZPos = zPos;

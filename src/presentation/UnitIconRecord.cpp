@@ -9,12 +9,13 @@
 
 namespace presentation {
 
-std::vector<UnitIconRecord> UnitIconRecord::ReadFile(std::span<const uint8_t> bytes, const std::string& source) {
+std::vector<UnitIconRecord> UnitIconRecord::ReadFile(std::span<const uint8_t> bytes,
+                                                     const std::string& source) {
     core::BinaryReader reader(bytes, source);
     const int32_t count = reader.ReadInt32("count");
     if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / RECORD_BYTES)
-        reader.Fail("count", fmt::format("{} icons of {} bytes do not fit in the {} bytes left", count, RECORD_BYTES,
-                                         reader.Remaining()));
+        reader.Fail("count", fmt::format("{} icons of {} bytes do not fit in the {} bytes left", count,
+                                         RECORD_BYTES, reader.Remaining()));
     std::vector<UnitIconRecord> icons;
     icons.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
@@ -37,7 +38,8 @@ std::vector<uint8_t> UnitIconRecord::WriteFile(std::span<const UnitIconRecord> i
     for (const auto& icon : icons) {
         if (icon.pixels.size() != PIXEL_BYTES)
             throw core::DataError(fmt::format("unit icon {}: {} pixel bytes, an icon needs {}",
-                                              data::TroopTypeLabel(icon.MType), icon.pixels.size(), PIXEL_BYTES));
+                                              data::TroopTypeLabel(icon.MType), icon.pixels.size(),
+                                              PIXEL_BYTES));
         writer.WriteByte(data::EnumValue(icon.MType), "MType");
         writer.WriteBytes(icon.pixels);
     }

@@ -15,7 +15,8 @@ namespace presentation {
 
 namespace {
 
-std::shared_ptr<platform::Material> CopyMaterial(const char* path, std::shared_ptr<const platform::Texture> texture) {
+std::shared_ptr<platform::Material> CopyMaterial(const char* path,
+                                                 std::shared_ptr<const platform::Texture> texture) {
     auto shared = platform::Resources::Instance().LoadMaterial(path);
     if (!shared) throw core::DataError(fmt::format("{}: material template not found", path));
     auto material = std::make_shared<platform::Material>(*shared);
@@ -37,9 +38,9 @@ UnitTexAnim::UnitTexAnim(const UnitTexAnimRecord& record)
           return utaMeshList.back()->UTAM();
       }) {
     animRendererList.Allocate(INIT_ALLOCTED_RENDERER_COUNT);
-    atlas = std::make_shared<platform::Texture>(record.width, record.height,
-                                                fmt::format("UnitTexAnim {} {}", data::TroopTypeLabel(mType),
-                                                            isPlayer ? "player" : "opponent"));
+    atlas = std::make_shared<platform::Texture>(
+        record.width, record.height,
+        fmt::format("UnitTexAnim {} {}", data::TroopTypeLabel(mType), isPlayer ? "player" : "opponent"));
     atlas->SetPixels(record.pixels);
     atlas->Apply();
     utaMat = CopyMaterial(UAT_MAT_PATH, atlas);
@@ -63,8 +64,8 @@ void UnitTexAnim::Update_PerFrame() {
     // has already drawn, so removing it never skips or repeats a unit.
     for (int32_t i = count - 1; i >= 0; --i) {
         UnitTexAnimController* ctrl = animRendererList.buffer[static_cast<size_t>(i)];
-        const FrameInfos& frame =
-            animInfosDict[static_cast<size_t>(ctrl->AnimType())].FrameList.buffer[static_cast<size_t>(ctrl->FrameIndex())];
+        const FrameInfos& frame = animInfosDict[static_cast<size_t>(ctrl->AnimType())]
+                                      .FrameList.buffer[static_cast<size_t>(ctrl->FrameIndex())];
         const glm::mat3 r = glm::mat3_cast(ctrl->Rot());
         const platform::Vec3& pos = ctrl->WorldPos();
         const platform::Color32 color = platform::Color32::FromColor(ctrl->MColor());
@@ -90,8 +91,12 @@ void UnitTexAnim::DropAll() {
     batch.ClearAll();
 }
 
-void UnitTexAnim::Reset() { DropAll(); }
+void UnitTexAnim::Reset() {
+    DropAll();
+}
 
-void UnitTexAnim::Clear() { DropAll(); }
+void UnitTexAnim::Clear() {
+    DropAll();
+}
 
 }  // namespace presentation

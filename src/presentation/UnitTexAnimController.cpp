@@ -88,7 +88,9 @@ void UnitTexAnimController::Init(UnitTexAnim& record, data::TroopType type, cons
     fsmMachine.emplace(Transitions(), startFuncs_, updateFuncs_, NoEndHandlers(), FSMState::UNIT_ANIMS_IDLE);
 }
 
-float UnitTexAnimController::Now() const { return PresentationClock::Instance().WarTime(); }
+float UnitTexAnimController::Now() const {
+    return PresentationClock::Instance().WarTime();
+}
 
 float UnitTexAnimController::IdlePause() const {
     return static_cast<float>(core::MyRandom::GetPresentationValue()) / 200.0f;

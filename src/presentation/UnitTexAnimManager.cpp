@@ -38,10 +38,11 @@ void UnitTexAnimManager::LoadAnimData(std::span<const uint8_t> bytes, const std:
         reader.SetRecord(fmt::format("record {}", i));
         UnitTexAnimRecord record = UnitTexAnimRecord::Read(reader);
         bool twice = HasUnitTexAnim(record.MType, record.IsPlayer);
-        for (const auto& other : read) twice = twice || (other.MType == record.MType && other.IsPlayer == record.IsPlayer);
+        for (const auto& other : read)
+            twice = twice || (other.MType == record.MType && other.IsPlayer == record.IsPlayer);
         if (twice)
-            throw core::DataError(fmt::format("{}: record {}: {} for the {} side is loaded already", source, i,
-                                              data::TroopTypeLabel(record.MType),
+            throw core::DataError(fmt::format("{}: record {}: {} for the {} side is loaded already", source,
+                                              i, data::TroopTypeLabel(record.MType),
                                               record.IsPlayer ? "player" : "opponent"));
         read.push_back(std::move(record));
     }
@@ -65,15 +66,17 @@ UnitTexAnim& UnitTexAnimManager::GetUnitTexAnim(data::TroopType unitType, bool i
     const auto& side = unitTexAnimDict.at(isPlayer);
     auto it = side.find(unitType);
     if (it == side.end())
-        throw std::out_of_range(fmt::format("{}: no unit animation for {} on the {} side", UNIT_TEX_ANIM_DATA_PATH,
-                                            data::TroopTypeLabel(unitType), isPlayer ? "player" : "opponent"));
+        throw std::out_of_range(fmt::format("{}: no unit animation for {} on the {} side",
+                                            UNIT_TEX_ANIM_DATA_PATH, data::TroopTypeLabel(unitType),
+                                            isPlayer ? "player" : "opponent"));
     return *it->second;
 }
 
 UnitTexAnimController* UnitTexAnimManager::CreateUnitAnimCtrl(data::TroopType unitType, bool isPlayer,
                                                               const platform::Quat& startRot,
                                                               const platform::Vec3& curWorldPos,
-                                                              const platform::Color& color, int32_t ticksPerGrid) {
+                                                              const platform::Color& color,
+                                                              int32_t ticksPerGrid) {
     UnitTexAnim& record = GetUnitTexAnim(unitType, isPlayer);
     UnitTexAnimController* ctrl = nullptr;
     if (!freeControllers_.empty()) {

@@ -41,8 +41,9 @@ public:
 
     // A controller registered with the pair's record and started idle.
     UnitTexAnimController* CreateUnitAnimCtrl(data::TroopType unitType, bool isPlayer,
-                                              const platform::Quat& startRot, const platform::Vec3& curWorldPos,
-                                              const platform::Color& color, int32_t ticksPerGrid) override;
+                                              const platform::Quat& startRot,
+                                              const platform::Vec3& curWorldPos, const platform::Color& color,
+                                              int32_t ticksPerGrid) override;
 
     void Update_PerFrame();
     void Reset();

@@ -35,8 +35,8 @@ UnitTexAnimRecord UnitTexAnimRecord::Read(core::BinaryReader& reader) {
     record.height = reader.ReadInt32("height");
     if (record.height < 1 || record.height > platform::Texture::MAX_SIZE)
         reader.Fail("height", fmt::format("{} is outside 1..{}", record.height, platform::Texture::MAX_SIZE));
-    record.pixels =
-        reader.ReadBytes(static_cast<size_t>(record.width) * static_cast<size_t>(record.height) * 4, "pixels");
+    record.pixels = reader.ReadBytes(
+        static_cast<size_t>(record.width) * static_cast<size_t>(record.height) * 4, "pixels");
     const int32_t n = record.FrameCount();
     for (int32_t anim = 0; anim < UNIT_ANIM_TYPE_COUNT; ++anim) {
         auto& list = record.frames[static_cast<size_t>(anim)];
@@ -57,7 +57,8 @@ UnitTexAnimRecord UnitTexAnimRecord::Read(core::BinaryReader& reader) {
 
 void UnitTexAnimRecord::Serialize(core::BinaryWriter& writer) const {
     const std::string key = data::TroopTypeLabel(MType);
-    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4 || width < 1 || height < 1)
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4 || width < 1 ||
+        height < 1)
         throw core::DataError(fmt::format("unit animation {}: {} pixel bytes for a {} x {} atlas", key,
                                           pixels.size(), width, height));
     for (int32_t anim = 0; anim < UNIT_ANIM_TYPE_COUNT; ++anim)
@@ -88,7 +89,8 @@ void UnitTexAnimRecord::Serialize(core::BinaryWriter& writer) const {
 std::vector<uint8_t> UnitTexAnimRecord::WriteFile(std::span<const UnitTexAnimRecord> records) {
     core::BinaryWriter writer;
     size_t total = 4;
-    for (const auto& record : records) total += RecordSize(record.width, record.height, record.IsMoreDetailsVer);
+    for (const auto& record : records)
+        total += RecordSize(record.width, record.height, record.IsMoreDetailsVer);
     writer.Reserve(total);
     writer.WriteInt32(static_cast<int32_t>(records.size()));
     for (const auto& record : records) record.Serialize(writer);

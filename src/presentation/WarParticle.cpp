@@ -25,7 +25,8 @@ float LifeShare(float now, float startTime, float live) {
 
 void WarParticle::Reset(const WarParticleData& record, const core::MFList<platform::Rect>& frames,
                         const platform::Vec3& startWorldPos, const platform::Vec3& target, float scaleX,
-                        float scaleY, const platform::Quat& rotation, float lifeLength, const platform::Color& color) {
+                        float scaleY, const platform::Quat& rotation, float lifeLength,
+                        const platform::Color& color) {
     data = record;
     frames_ = &frames;
     ScaleX = scaleX;
@@ -72,7 +73,8 @@ void WarParticle::Update_PerFrame() {
             break;
         }
         case WarParticleActionType::FLY:
-            WorldPos = glm::mix(originWorldPos, targetWorldPos, std::clamp(LifeShare(now, startTime, live), 0.0f, 1.0f));
+            WorldPos = glm::mix(originWorldPos, targetWorldPos,
+                                std::clamp(LifeShare(now, startTime, live), 0.0f, 1.0f));
             break;
         case WarParticleActionType::SHAKE:
             if (now > nextActionTime) {

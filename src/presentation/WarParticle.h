@@ -35,8 +35,8 @@ public:
 
     // `frames` are the clip's rectangles in the sheet (at least one), kept by the manager.
     void Reset(const WarParticleData& data, const core::MFList<platform::Rect>& frames,
-               const platform::Vec3& startWorldPos, const platform::Vec3& targetWorldPos, float scaleX, float scaleY,
-               const platform::Quat& rotation, float live, const platform::Color& color);
+               const platform::Vec3& startWorldPos, const platform::Vec3& targetWorldPos, float scaleX,
+               float scaleY, const platform::Quat& rotation, float live, const platform::Color& color);
     // Clip frame, life and motion for this redraw.
     void Update_PerFrame();
     // The clip frame to draw; an index past the end wraps (looping) or holds the last frame,

@@ -54,12 +54,14 @@ public:
     // Reads "DB/WP" through the resource loader; a missing file is a DataError naming it.
     void LoadParticleDatas();
     // Parses `bytes` as the file named `source` and replaces the table.
-    void LoadParticleDatas(std::span<const uint8_t> bytes, const std::string& source = WAR_PARTICLES_DATA_PATH);
+    void LoadParticleDatas(std::span<const uint8_t> bytes,
+                           const std::string& source = WAR_PARTICLES_DATA_PATH);
     // Reads "DB/SP"; false (with a log line) when there is none.
     bool LoadParticleSheet();
     // Replaces the sheet and its frame lists; refuses a sheet lacking frames for a clip that an
     // effect of the loaded table shows. Throws DataError (and keeps the old sheet) on a bad file.
-    void LoadParticleSheet(std::span<const uint8_t> bytes, const std::string& source = SMALL_WAR_PARTICLES_TEX_DATA_PATH);
+    void LoadParticleSheet(std::span<const uint8_t> bytes,
+                           const std::string& source = SMALL_WAR_PARTICLES_TEX_DATA_PATH);
     void LoadFormParticleTemplates();
 
     // Callers may only create effects the table holds: a missing kind is a programming error
@@ -72,7 +74,8 @@ public:
     const std::shared_ptr<platform::Material>& ParticleMat() const { return particleMat; }
 
     // The whole file as records in file order, or a DataError naming file, record and field.
-    static std::vector<WarParticleData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source);
+    static std::vector<WarParticleData> ReadRecords(std::span<const uint8_t> bytes,
+                                                    const std::string& source);
     // The whole file (count + records) for the data build.
     static std::vector<uint8_t> WriteRecords(std::span<const WarParticleData> records,
                                              const std::string& source = WAR_PARTICLES_DATA_PATH);
@@ -90,8 +93,9 @@ public:
                                      const std::optional<platform::Vec3>& endWorldPos, float live,
                                      data::WarParticleType particleType, float scaleX, float scaleY,
                                      const platform::Quat& rotation, const platform::Color& color) override;
-    WarParticle* CreateMidParticle(const platform::Vec3& startWorldPos, const std::optional<platform::Vec3>& endWorldPos,
-                                   float live, data::WarParticleType particleType, float scaleX, float scaleY,
+    WarParticle* CreateMidParticle(const platform::Vec3& startWorldPos,
+                                   const std::optional<platform::Vec3>& endWorldPos, float live,
+                                   data::WarParticleType particleType, float scaleX, float scaleY,
                                    const platform::Quat& rotation, const platform::Color& color) override;
     WarParticle* CreateCeilingParticle(const platform::Vec3& startWorldPos,
                                        const std::optional<platform::Vec3>& endWorldPos, float live,
@@ -108,7 +112,9 @@ public:
 
     enum class Layer { FLOOR = 0, MID = 1, CEILING = 2 };
     static constexpr int32_t LAYER_COUNT = 3;
-    const core::MFList<WarParticle*>& LayerParticles(Layer layer) const { return layers_[Index(layer)].particles; }
+    const core::MFList<WarParticle*>& LayerParticles(Layer layer) const {
+        return layers_[Index(layer)].particles;
+    }
     const QuadMeshBatch& LayerMeshes(Layer layer) const { return layers_[Index(layer)].batch; }
     int32_t LayerMeshObjectCount(Layer layer) const {
         return static_cast<int32_t>(layers_[Index(layer)].meshObjs.size());

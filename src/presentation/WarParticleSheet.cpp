@@ -11,7 +11,9 @@ namespace presentation {
 namespace {
 
 // A packer's sums may overshoot 1 by a rounding step.
-bool InUnitRange(float v) { return v >= -1e-4f && v <= 1.0f + 1e-4f; }
+bool InUnitRange(float v) {
+    return v >= -1e-4f && v <= 1.0f + 1e-4f;
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ WarParticleSheet WarParticleSheet::Read(std::span<const uint8_t> bytes, const st
         reader.ReadBytes(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height) * 4, "pixels");
     const int32_t count = reader.ReadInt32("count");
     if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / ENTRY_BYTES)
-        reader.Fail("count", fmt::format("{} entries do not fit in the {} bytes left", count, reader.Remaining()));
+        reader.Fail("count",
+                    fmt::format("{} entries do not fit in the {} bytes left", count, reader.Remaining()));
     sheet.entries.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         reader.SetRecord(fmt::format("entry {}", i));
@@ -42,10 +45,10 @@ WarParticleSheet WarParticleSheet::Read(std::span<const uint8_t> bytes, const st
         entry.rect.width = reader.ReadFloat("width");
         entry.rect.height = reader.ReadFloat("height");
         const auto& r = entry.rect;
-        if (!InUnitRange(r.x) || !InUnitRange(r.y) || !InUnitRange(r.x + r.width) || !InUnitRange(r.y + r.height) ||
-            !(r.width >= 0.0f) || !(r.height >= 0.0f))
-            reader.Fail("rectangle", fmt::format("({}, {}, {}, {}) is not inside the sheet", r.x, r.y, r.width,
-                                                 r.height));
+        if (!InUnitRange(r.x) || !InUnitRange(r.y) || !InUnitRange(r.x + r.width) ||
+            !InUnitRange(r.y + r.height) || !(r.width >= 0.0f) || !(r.height >= 0.0f))
+            reader.Fail("rectangle",
+                        fmt::format("({}, {}, {}, {}) is not inside the sheet", r.x, r.y, r.width, r.height));
         sheet.entries.push_back(entry);
     }
     reader.SetRecord({});
@@ -54,9 +57,10 @@ WarParticleSheet WarParticleSheet::Read(std::span<const uint8_t> bytes, const st
 }
 
 std::vector<uint8_t> WarParticleSheet::WriteFile() const {
-    if (width < 1 || height < 1 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
-        throw core::DataError(fmt::format("{}: {} pixel bytes for a {} x {} sheet", SMALL_WAR_PARTICLES_TEX_DATA_PATH,
-                                          pixels.size(), width, height));
+    if (width < 1 || height < 1 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        throw core::DataError(fmt::format("{}: {} pixel bytes for a {} x {} sheet",
+                                          SMALL_WAR_PARTICLES_TEX_DATA_PATH, pixels.size(), width, height));
     core::BinaryWriter writer;
     writer.Reserve(12 + pixels.size() + entries.size() * ENTRY_BYTES);
     writer.WriteInt32(width);

@@ -141,9 +141,10 @@ TEST_F(CameraCtrlsTest, TheStartZoomRunsFromTheWidestViewToTheDefaultAndIgnoresS
     }
     // Frame k applies the size of duration (k - 1) / 8: 33 - 9 sin((k - 1) / 8 x pi / 4).
     for (int k = 1; k <= 17; ++k)
-        EXPECT_NEAR(sizes[static_cast<size_t>(k - 1)],
-                    33.0f - 9.0f * std::sin(0.125f * static_cast<float>(k - 1) * std::numbers::pi_v<float> / 4.0f),
-                    1e-3f)
+        EXPECT_NEAR(
+            sizes[static_cast<size_t>(k - 1)],
+            33.0f - 9.0f * std::sin(0.125f * static_cast<float>(k - 1) * std::numbers::pi_v<float> / 4.0f),
+            1e-3f)
             << k;
     EXPECT_FLOAT_EQ(sizes[17], 24.0f);
     EXPECT_FALSE(ctrl->IsPlayingGameStartAnim());

@@ -33,7 +33,8 @@ protected:
         config.backend = platform::BackendChoice::Null;
         config.fixedStep = 0.1f;
         engine = std::make_unique<platform::Engine>(config);
-        ASSERT_EQ(platform::Audio::Instance().Open(platform::AudioBackend::Null), platform::AudioBackend::Null);
+        ASSERT_EQ(platform::Audio::Instance().Open(platform::AudioBackend::Null),
+                  platform::AudioBackend::Null);
         Music().ResetCounts();
         Effects().ResetCounts();
         Effects().Stop();

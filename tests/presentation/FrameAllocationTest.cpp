@@ -46,7 +46,8 @@ TEST(FrameAllocationTest, ASteadyFrameOfUnitsAndEffectsAllocatesNothing) {
     fixtures::ManualClock clock;
 
     UnitTexAnimManager anims;
-    fixtures::AtlasFixture a(TroopType::SWORD, true), b(TroopType::SWORD, false, true), c(TroopType::LONG_BOW, true);
+    fixtures::AtlasFixture a(TroopType::SWORD, true), b(TroopType::SWORD, false, true),
+        c(TroopType::LONG_BOW, true);
     anims.LoadAnimData(fixtures::AtlasFile({&a, &b, &c}), "test/TAT");
     std::vector<UnitTexAnimController*> units;
     const TroopType kinds[] = {TroopType::SWORD, TroopType::SWORD, TroopType::LONG_BOW};
@@ -56,12 +57,12 @@ TEST(FrameAllocationTest, ASteadyFrameOfUnitsAndEffectsAllocatesNothing) {
                                                  {0.1f * static_cast<float>(i), 0, 57.7f}, {1, 1, 1, 1}, 4));
 
     WarParticleManager particles;
-    fixtures::LoadEffects(particles,
-                          {Effect(data::WarParticleType::MELEE_ATK, ParticleAnimType::MELEE_ATK, 0.05f, false, true),
-                           Effect(data::WarParticleType::BE_HURTED, ParticleAnimType::BE_HURTED, 0.05f, true, true,
-                                  WarParticleActionType::SHAKE),
-                           Effect(data::WarParticleType::TROOP_FLEE, ParticleAnimType::TROOP_FLEE, 0.1f, true, true,
-                                  WarParticleActionType::FLY)});
+    fixtures::LoadEffects(
+        particles, {Effect(data::WarParticleType::MELEE_ATK, ParticleAnimType::MELEE_ATK, 0.05f, false, true),
+                    Effect(data::WarParticleType::BE_HURTED, ParticleAnimType::BE_HURTED, 0.05f, true, true,
+                           WarParticleActionType::SHAKE),
+                    Effect(data::WarParticleType::TROOP_FLEE, ParticleAnimType::TROOP_FLEE, 0.1f, true, true,
+                           WarParticleActionType::FLY)});
     particles.ApplyWarDatas();
 
     int frame = 0;
@@ -76,12 +77,15 @@ TEST(FrameAllocationTest, ASteadyFrameOfUnitsAndEffectsAllocatesNothing) {
             units[i]->Update(units[i]->WorldPos() + platform::Vec3(0.001f, 0, 0), {1, 1, 1, 1});
         }
         for (int k = 0; k < 10; ++k) {
-            particles.CreateCeilingParticle({0, 0, 57.4f}, std::nullopt, 0.3f, data::WarParticleType::MELEE_ATK, 3.2f,
-                                            0.8f, {1, 0, 0, 0}, {1, 1, 1, 1});
-            particles.CreateCeilingParticle({0, 0, 57.4f}, std::nullopt, 0.2f, data::WarParticleType::BE_HURTED, 1, 1,
-                                            {1, 0, 0, 0}, {1, 1, 1, 1});
+            particles.CreateCeilingParticle({0, 0, 57.4f}, std::nullopt, 0.3f,
+                                            data::WarParticleType::MELEE_ATK, 3.2f, 0.8f, {1, 0, 0, 0},
+                                            {1, 1, 1, 1});
+            particles.CreateCeilingParticle({0, 0, 57.4f}, std::nullopt, 0.2f,
+                                            data::WarParticleType::BE_HURTED, 1, 1, {1, 0, 0, 0},
+                                            {1, 1, 1, 1});
             particles.CreateMidParticle({0, 0, 57.75f}, platform::Vec3{5, 5, 57.75f}, 0.5f,
-                                        data::WarParticleType::TROOP_FLEE, 1.2f, 1.2f, {1, 0, 0, 0}, {1, 1, 1, 1});
+                                        data::WarParticleType::TROOP_FLEE, 1.2f, 1.2f, {1, 0, 0, 0},
+                                        {1, 1, 1, 1});
         }
         anims.Update_PerFrame();
         particles.UpdateParticles_PerFrame();

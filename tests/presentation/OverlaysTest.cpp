@@ -27,15 +27,16 @@ constexpr platform::Color SIDE{0.2f, 0.4f, 0.8f, 1.0f};
 class OverlaysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fixtures::LoadEffects(particles,
-                              {Effect(WarParticleType::CMD_BG, ParticleAnimType::CMD_BG, 0, false, false),
-                               Effect(WarParticleType::LIVE_BAR_F, ParticleAnimType::LIVE_BAR_F, 0, false, false),
-                               Effect(WarParticleType::TARGET_LINE, ParticleAnimType::TARGET_LINE, 0, false, false),
-                               Effect(WarParticleType::BULLET_ROCK, ParticleAnimType::BULLET_ROCK, 0.1f, true, true,
-                                      WarParticleActionType::FLY),
-                               Effect(WarParticleType::BULLET_BOOM_ROCK, ParticleAnimType::BULLET_BOOM_ROCK, 0.1f,
-                                      false, true)},
-                              1);
+        fixtures::LoadEffects(
+            particles,
+            {Effect(WarParticleType::CMD_BG, ParticleAnimType::CMD_BG, 0, false, false),
+             Effect(WarParticleType::LIVE_BAR_F, ParticleAnimType::LIVE_BAR_F, 0, false, false),
+             Effect(WarParticleType::TARGET_LINE, ParticleAnimType::TARGET_LINE, 0, false, false),
+             Effect(WarParticleType::BULLET_ROCK, ParticleAnimType::BULLET_ROCK, 0.1f, true, true,
+                    WarParticleActionType::FLY),
+             Effect(WarParticleType::BULLET_BOOM_ROCK, ParticleAnimType::BULLET_BOOM_ROCK, 0.1f, false,
+                    true)},
+            1);
         particles.Reset();
         particles.ApplyWarDatas();
         scene.SetActive();
@@ -53,7 +54,8 @@ protected:
 };
 
 TEST_F(OverlaysTest, TheBaseDiscSitsOnItsCellFollowsTheCommanderAndLightsUpWhenSelected) {
-    UnitBgCtrl* bg = overlays.CreateUnitBg(battle::WarUtils::CMD_BG_WORLD_POS_Z, 1.5f, WarParticleType::CMD_BG, SIDE);
+    UnitBgCtrl* bg =
+        overlays.CreateUnitBg(battle::WarUtils::CMD_BG_WORLD_POS_Z, 1.5f, WarParticleType::CMD_BG, SIDE);
     EXPECT_EQ(bg->BgParticle(), nullptr) << "nothing is shown before Show";
     bg->Show({0, 0});
     ASSERT_NE(bg->BgParticle(), nullptr);
@@ -90,9 +92,10 @@ TEST_F(OverlaysTest, TheLiveBarTurnsToDangerBelowThirtyTwoPercentAndIsCutFromThe
         float factor;
         platform::Color color;
     };
-    for (const Case& c : {Case{1.0f, ColorManager::LIVE_BAR_SAFE_COLOR}, Case{0.32f, ColorManager::LIVE_BAR_SAFE_COLOR},
-                          Case{0.31f, ColorManager::LIVE_BAR_DANGER_COLOR},
-                          Case{0.0f, ColorManager::LIVE_BAR_DANGER_COLOR}}) {
+    for (const Case& c :
+         {Case{1.0f, ColorManager::LIVE_BAR_SAFE_COLOR}, Case{0.32f, ColorManager::LIVE_BAR_SAFE_COLOR},
+          Case{0.31f, ColorManager::LIVE_BAR_DANGER_COLOR},
+          Case{0.0f, ColorManager::LIVE_BAR_DANGER_COLOR}}) {
         bar->Update_PerFrame({3, 3, 57.65f}, c.factor);
         EXPECT_EQ(fg.MColor, c.color) << c.factor;
         EXPECT_FLOAT_EQ(fg.HeightFactor, c.factor);
@@ -140,7 +143,8 @@ TEST_F(OverlaysTest, TheTargetLineSpansStartToTargetAndGoesWhileTheCommanderIsTh
 
 TEST_F(OverlaysTest, BulletsFlyAndBurstOnTheCeiling) {
     BulletEffects effects(particles);
-    effects.ShowFlyEffect(WarParticleType::BULLET_ROCK, {0, 0, 57.55f}, {8, 0, 57.55f}, 1.0f, 1, 1, {1, 0, 0, 0});
+    effects.ShowFlyEffect(WarParticleType::BULLET_ROCK, {0, 0, 57.55f}, {8, 0, 57.55f}, 1.0f, 1, 1,
+                          {1, 0, 0, 0});
     effects.ShowHitEffect(WarParticleType::BULLET_BOOM_ROCK, {8, 0, 57.6f}, 0.5f, 3.6f, {1, 0, 0, 0});
     const auto& ceiling = particles.LayerParticles(Layer::CEILING);
     ASSERT_EQ(ceiling.size, 2);

@@ -42,8 +42,8 @@ struct AtlasFixture {
     std::vector<uint8_t> pixels;
     presentation::UnitTexAnimRecord record;
 
-    AtlasFixture(data::TroopType type, bool isPlayer, bool detailed = false, int32_t width = 4, int32_t height = 2,
-                 uint8_t shade = 200) {
+    AtlasFixture(data::TroopType type, bool isPlayer, bool detailed = false, int32_t width = 4,
+                 int32_t height = 2, uint8_t shade = 200) {
         record.MType = type;
         record.IsPlayer = isPlayer;
         record.IsMoreDetailsVer = detailed;
@@ -57,7 +57,8 @@ struct AtlasFixture {
                 frame.Width = 1.0f + static_cast<float>(a);
                 frame.Height = 0.5f + 0.1f * static_cast<float>(k);
                 frame.Offset = {0.1f * static_cast<float>(k), 0.0f};
-                frame.UV = {static_cast<float>(k) / 12.0f, static_cast<float>(a) / 3.0f, 1.0f / 12.0f, 1.0f / 3.0f};
+                frame.UV = {static_cast<float>(k) / 12.0f, static_cast<float>(a) / 3.0f, 1.0f / 12.0f,
+                            1.0f / 3.0f};
                 record.frames[static_cast<size_t>(a)].push_back(frame);
             }
     }
@@ -70,10 +71,10 @@ inline std::vector<uint8_t> AtlasFile(const std::vector<const AtlasFixture*>& at
 }
 
 // An effect record.
-inline presentation::WarParticleData Effect(data::WarParticleType type, presentation::ParticleAnimType clip,
-                                            float animInv, bool loop, bool autoDestroy,
-                                            presentation::WarParticleActionType action =
-                                                presentation::WarParticleActionType::NONE) {
+inline presentation::WarParticleData Effect(
+    data::WarParticleType type, presentation::ParticleAnimType clip, float animInv, bool loop,
+    bool autoDestroy,
+    presentation::WarParticleActionType action = presentation::WarParticleActionType::NONE) {
     presentation::WarParticleData record;
     record.MType = type;
     record.MAnimType = clip;
@@ -94,15 +95,16 @@ struct SheetFixture {
                  int32_t height = 4, platform::Color32 colour = {255, 255, 255, 255}) {
         sheet.width = width;
         sheet.height = height;
-        for (int32_t i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
+        for (int32_t i = 0; i < width * height; ++i)
+            pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
         sheet.pixels = pixels;
         const float rows = static_cast<float>(clips.size());
         for (int32_t f = 0; f < frames; ++f)  // interleaved: every clip's frame f, then f + 1
             for (size_t c = 0; c < clips.size(); ++c)
-                sheet.entries.push_back({clips[c],
-                                         {static_cast<float>(f) / static_cast<float>(frames),
-                                          static_cast<float>(c) / rows, 1.0f / static_cast<float>(frames),
-                                          1.0f / rows}});
+                sheet.entries.push_back(
+                    {clips[c],
+                     {static_cast<float>(f) / static_cast<float>(frames), static_cast<float>(c) / rows,
+                      1.0f / static_cast<float>(frames), 1.0f / rows}});
     }
     std::vector<uint8_t> Bytes() const { return sheet.WriteFile(); }
 };

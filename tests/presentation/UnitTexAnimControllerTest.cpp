@@ -191,7 +191,8 @@ TEST_F(UnitTexAnimControllerTest, AnAttackDuringAnAttackOnlyTurnsTheUnit) {
 TEST_F(UnitTexAnimControllerTest, TurningSettlesOnTheTargetAfterATenthOfASecondOfFrameTime) {
     auto* unit = Make();
     Frame(unit, 0.02f);
-    EXPECT_NEAR(AngleBetween(unit->Rot(), FACE_UP), 0.0f, 1e-3f) << "the first step settles a new unit at once";
+    EXPECT_NEAR(AngleBetween(unit->Rot(), FACE_UP), 0.0f, 1e-3f)
+        << "the first step settles a new unit at once";
     unit->Stand(FACE_LEFT);  // a 90 degree turn
     std::vector<float> left;
     for (int i = 0; i < 6; ++i) {

@@ -53,7 +53,8 @@ TEST_F(UnitTexAnimTest, RecordSizesAndTwoRecordsBackToBack) {
     AtlasFixture normal(TroopType::SWORD, true, false, 8, 4, 10);
     AtlasFixture detailed(TroopType::SWORD, false, true, 2, 2, 20);
     const auto bytes = AtlasFile({&normal, &detailed});
-    ASSERT_EQ(bytes.size(), 4 + UnitTexAnimRecord::RecordSize(8, 4, false) + UnitTexAnimRecord::RecordSize(2, 2, true));
+    ASSERT_EQ(bytes.size(),
+              4 + UnitTexAnimRecord::RecordSize(8, 4, false) + UnitTexAnimRecord::RecordSize(2, 2, true));
 
     manager.LoadAnimData(bytes, "test/TAT_1");
     ASSERT_EQ(manager.UnitTexAnimList().size, 2);
@@ -126,8 +127,9 @@ TEST_F(UnitTexAnimTest, BadFilesAreRefusedAndAddNothing) {
         EXPECT_EQ(manager.UnitTexAnimList().size, 1);
         EXPECT_FALSE(manager.HasUnitTexAnim(TroopType::LONG_BOW, true));
     }
-    EXPECT_NE(ErrorOf([&] { manager.GetUnitTexAnim(TroopType::SWORD, false); }).find("SWORD on the opponent side"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf([&] { manager.GetUnitTexAnim(TroopType::SWORD, false); }).find("SWORD on the opponent side"),
+        std::string::npos);
     EXPECT_NE(ErrorOf([&] { manager.LoadAnimData(77); }).find("DB/TAT_77"), std::string::npos);
 }
 
@@ -135,7 +137,8 @@ TEST_F(UnitTexAnimTest, WriterRefusesPixelsOrFramesThatDoNotFit) {
     AtlasFixture atlas(TroopType::SWORD, true);
     atlas.pixels.pop_back();
     atlas.record.pixels = atlas.pixels;
-    EXPECT_NE(ErrorOf([&] { AtlasFile({&atlas}); }).find("31 pixel bytes for a 4 x 2 atlas"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { AtlasFile({&atlas}); }).find("31 pixel bytes for a 4 x 2 atlas"),
+              std::string::npos);
     AtlasFixture frames(TroopType::SWORD, true);
     frames.record.frames[1].pop_back();
     EXPECT_NE(ErrorOf([&] { AtlasFile({&frames}); }).find("run frames has 7 frames, the record needs 8"),
@@ -183,7 +186,8 @@ TEST_F(UnitTexAnimTest, ANewControllerIsDrawnUnturnedBeforeItsFirstUpdate) {
 TEST_F(UnitTexAnimTest, MoreThan16250UnitsSplitIntoASecondMeshThatIsClearedNotDropped) {
     UnitTexAnim& record = Load(TroopType::ARMOR_PIKE, false);
     std::vector<UnitTexAnimController*> units;
-    for (int i = 0; i < 16251; ++i) units.push_back(Unit(TroopType::ARMOR_PIKE, false, {0.01f * i, 0, 57.7f}));
+    for (int i = 0; i < 16251; ++i)
+        units.push_back(Unit(TroopType::ARMOR_PIKE, false, {0.01f * i, 0, 57.7f}));
     record.Update_PerFrame();
     ASSERT_EQ(record.UtaMeshList().size(), 2u);
     const platform::Mesh& firstMesh = *record.UtaMeshList()[0]->UTAM();
@@ -211,7 +215,8 @@ TEST_F(UnitTexAnimTest, MoreThan16250UnitsSplitIntoASecondMeshThatIsClearedNotDr
 TEST_F(UnitTexAnimTest, AReleasedUnitIsDrawnInItsFrameAndGoneInTheNextWithoutDisturbingTheOthers) {
     UnitTexAnim& record = Load(TroopType::SWORD, true);
     std::vector<UnitTexAnimController*> units;
-    for (int i = 0; i < 5; ++i) units.push_back(Unit(TroopType::SWORD, true, {static_cast<float>(i), 0, 57.7f}));
+    for (int i = 0; i < 5; ++i)
+        units.push_back(Unit(TroopType::SWORD, true, {static_cast<float>(i), 0, 57.7f}));
     units[1]->Release();
     units[3]->Release();
     record.Update_PerFrame();

@@ -56,7 +56,9 @@ protected:
         clock.warTime += seconds;
         manager.UpdateParticles_PerFrame();
     }
-    const platform::Mesh& FloorMesh(int32_t index = 0) { return manager.LayerMeshes(Layer::FLOOR).MeshAt(index); }
+    const platform::Mesh& FloorMesh(int32_t index = 0) {
+        return manager.LayerMeshes(Layer::FLOOR).MeshAt(index);
+    }
 
     fixtures::ManualClock clock;
     WarParticleManager manager;
@@ -152,16 +154,19 @@ TEST_F(WarParticleTest, StopShowsOneMoreRedrawAndStoppingTwiceChangesNothing) {
 }
 
 TEST_F(WarParticleTest, ScaleGrowsAlongTheSineAndFlyStopsAtItsEnd) {
-    auto* badge = manager.CreateMidParticle({0, 0, 57}, std::nullopt, 2.0f, WarParticleType::LEVEL_1, 2.0f, 5.0f,
-                                            IDENTITY, WHITE);
+    auto* badge = manager.CreateMidParticle({0, 0, 57}, std::nullopt, 2.0f, WarParticleType::LEVEL_1, 2.0f,
+                                            5.0f, IDENTITY, WHITE);
     auto* rock = Floor(WarParticleType::BULLET_ROCK, 2.0f, {0, 0, 57.55f}, platform::Vec3{10, -4, 57.55f});
     EXPECT_EQ(badge->ScaleX, 0.0f);
     EXPECT_EQ(badge->ScaleY, 0.0f);
     struct Step {
         float dt, scale, rockX;
     };
-    const Step steps[] = {{1.0f, std::sqrt(2.0f), 5.0f}, {1.0f, 2.0f, 10.0f}, {1.0f, std::sqrt(2.0f), 10.0f},
-                          {1.0f, 0.0f, 10.0f},           {1.0f, 0.0f, 10.0f}};
+    const Step steps[] = {{1.0f, std::sqrt(2.0f), 5.0f},
+                          {1.0f, 2.0f, 10.0f},
+                          {1.0f, std::sqrt(2.0f), 10.0f},
+                          {1.0f, 0.0f, 10.0f},
+                          {1.0f, 0.0f, 10.0f}};
     for (const Step& s : steps) {
         Redraw(s.dt);
         EXPECT_NEAR(badge->ScaleX, s.scale, 1e-4f) << clock.warTime;
@@ -178,8 +183,8 @@ TEST_F(WarParticleTest, ScaleGrowsAlongTheSineAndFlyStopsAtItsEnd) {
 TEST_F(WarParticleTest, ShakeJittersWithinTenDegreesOfItsStartEveryFiftyMilliseconds) {
     platform::EngineRandom::General().Seed(7);
     const platform::Quat start = battle::WarUtils::GetQuaternionByEulerAngles(30.0f);
-    auto* hurt = manager.CreateCeilingParticle({0, 0, 57.4f}, std::nullopt, 10.0f, WarParticleType::BE_HURTED, 1, 1,
-                                               start, WHITE);
+    auto* hurt = manager.CreateCeilingParticle({0, 0, 57.4f}, std::nullopt, 10.0f, WarParticleType::BE_HURTED,
+                                               1, 1, start, WHITE);
     platform::Quat last = hurt->Rot;
     int changes = 0;
     for (int i = 0; i < 20; ++i) {
@@ -210,7 +215,8 @@ TEST_F(WarParticleTest, QuadIsCutFromTheTopByItsHeightFactorAndTurned) {
     bar->HeightFactor = 0.0f;
     bar->Rot = battle::WarUtils::GetQuaternionByEulerAngles(90.0f);
     Redraw(0.0f);
-    EXPECT_NEAR(glm::length(FloorMesh().Vertices()[1].position - FloorMesh().Vertices()[2].position), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(FloorMesh().Vertices()[1].position - FloorMesh().Vertices()[2].position), 0.0f,
+                1e-5f);
     // A quarter turn takes the bottom-left corner (-1, -2) to (2, -1).
     EXPECT_NEAR(FloorMesh().Vertices()[0].position.x, 7.0f, 1e-5f);
     EXPECT_NEAR(FloorMesh().Vertices()[0].position.y, 4.0f, 1e-5f);
@@ -218,8 +224,10 @@ TEST_F(WarParticleTest, QuadIsCutFromTheTopByItsHeightFactorAndTurned) {
 
 TEST_F(WarParticleTest, LayersAreSeparateAndOnlyTheFloorLayerHoldsFloorEffects) {
     Floor(WarParticleType::UNIT_BG);
-    manager.CreateMidParticle({0, 0, 57.75f}, std::nullopt, 1, WarParticleType::UNIT_BG, 1, 1, IDENTITY, WHITE);
-    manager.CreateMidParticle({0, 0, 57.75f}, std::nullopt, 1, WarParticleType::UNIT_BG, 1, 1, IDENTITY, WHITE);
+    manager.CreateMidParticle({0, 0, 57.75f}, std::nullopt, 1, WarParticleType::UNIT_BG, 1, 1, IDENTITY,
+                              WHITE);
+    manager.CreateMidParticle({0, 0, 57.75f}, std::nullopt, 1, WarParticleType::UNIT_BG, 1, 1, IDENTITY,
+                              WHITE);
     Redraw(0.0f);
     EXPECT_EQ(manager.LayerMeshes(Layer::FLOOR).MeshAt(0).VertexCount(), 4u);
     EXPECT_EQ(manager.LayerMeshes(Layer::MID).MeshAt(0).VertexCount(), 8u);
@@ -259,14 +267,16 @@ TEST_F(WarParticleTest, TheUprightRotationFollowsTheSideTheLocalPlayerWatchesFro
 }
 
 TEST_F(WarParticleTest, UnknownEffectsAndAMissingSheet) {
-    EXPECT_NE(ErrorOf([&] { Floor(WarParticleType::LR_ATK); }).find("no effect record for LR_ATK"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { Floor(WarParticleType::LR_ATK); }).find("no effect record for LR_ATK"),
+              std::string::npos);
     WarParticleManager bare;
     bare.LoadParticleDatas(WarParticleManager::WriteRecords(std::vector<WarParticleData>{
                                Effect(WarParticleType::UNIT_BG, ParticleAnimType::UNIT_BG, 0, true, false)}),
                            "test/WP");
     bare.ApplyWarDatas();
     EXPECT_FALSE(bare.HasSheet());
-    EXPECT_EQ(bare.CreateFloorParticle({0, 0, 58}, std::nullopt, 1, WarParticleType::UNIT_BG, 1, 1, IDENTITY, WHITE),
+    EXPECT_EQ(bare.CreateFloorParticle({0, 0, 58}, std::nullopt, 1, WarParticleType::UNIT_BG, 1, 1, IDENTITY,
+                                       WHITE),
               nullptr);
     bare.UpdateParticles_PerFrame();
     EXPECT_EQ(bare.LayerMeshObjectCount(Layer::FLOOR), 0);

@@ -76,11 +76,13 @@ protected:
         atlases.reserve(48);
         for (TroopType type : data::TroopsManager::Instance().TroopTypeList())
             for (bool side : {true, false}) atlases.emplace_back(type, side, type == TroopType::SWORD);
-        for (TroopType type : data::WarBaseManager::Instance().CommanderTypeList()) atlases.emplace_back(type, true);
+        for (TroopType type : data::WarBaseManager::Instance().CommanderTypeList())
+            atlases.emplace_back(type, true);
         std::vector<const fixtures::AtlasFixture*> pointers;
         for (const auto& a : atlases) pointers.push_back(&a);
         auto& anims = UnitTexAnimManager::Instance();
-        if (anims.UnitTexAnimList().size == 0) anims.LoadAnimData(fixtures::AtlasFile(pointers), "test/TAT_1");
+        if (anims.UnitTexAnimList().size == 0)
+            anims.LoadAnimData(fixtures::AtlasFile(pointers), "test/TAT_1");
 
         auto& particles = WarParticleManager::Instance();
         particles.LoadParticleDatas();
@@ -144,7 +146,8 @@ protected:
         Outcome outcome;
         for (int32_t tick = 1; tick <= 1050; ++tick) {
             ticks.TryToProcessTick_OnWarUpdating(tick);
-            for (int step = 0; step < 8 && ticks.IsCurTickProcessing(); ++step) core::MyCoroutineManager::Update(0.2f);
+            for (int step = 0; step < 8 && ticks.IsCurTickProcessing(); ++step)
+                core::MyCoroutineManager::Update(0.2f);
             outcome.checkValues.push_back(*ticks.GetTickValidateValue(tick));
             for (int frame = 0; frame < framesPerTick; ++frame) {
                 clock.warTime += 0.2f / static_cast<float>(framesPerTick);
@@ -154,7 +157,8 @@ protected:
                 particles.UpdateParticles_PerFrame();
                 if (drawn != nullptr) Count(*drawn);
             }
-            if (formations.PlayerActivedFormationCount() == 0 || formations.OpponentActivedFormationCount() == 0) {
+            if (formations.PlayerActivedFormationCount() == 0 ||
+                formations.OpponentActivedFormationCount() == 0) {
                 outcome.endTick = tick;
                 break;
             }

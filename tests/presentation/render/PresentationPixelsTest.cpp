@@ -27,9 +27,9 @@ constexpr int W = 320, H = 180;  // orthographic size 9: 10 pixels per world uni
 ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 3) {
     auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-        return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                             << int(actual.b) << ") is not (" << int(expected.r) << ", "
-                                             << int(expected.g) << ", " << int(expected.b) << ")";
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ") is not ("
+               << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -99,10 +99,14 @@ protected:
 
 TEST_F(PresentationPixels, EachUnitShowsItsFramesCellAtItsPlaceWithItsTint) {
     ColourAtlas atlas(TroopType::SWORD, true);
-    anims->LoadAnimData(UnitTexAnimRecord::WriteFile(std::vector<UnitTexAnimRecord>{atlas.record}), "test/TAT");
-    auto* idle = anims->CreateUnitAnimCtrl(TroopType::SWORD, true, {1, 0, 0, 0}, {-10, 0, 57.7f}, {1, 1, 1, 1}, 5);
-    auto* attacker = anims->CreateUnitAnimCtrl(TroopType::SWORD, true, {1, 0, 0, 0}, {0, 0, 57.7f}, {1, 1, 1, 1}, 5);
-    auto* dimmed = anims->CreateUnitAnimCtrl(TroopType::SWORD, true, {1, 0, 0, 0}, {10, 0, 57.7f}, {1, 1, 1, 1}, 5);
+    anims->LoadAnimData(UnitTexAnimRecord::WriteFile(std::vector<UnitTexAnimRecord>{atlas.record}),
+                        "test/TAT");
+    auto* idle =
+        anims->CreateUnitAnimCtrl(TroopType::SWORD, true, {1, 0, 0, 0}, {-10, 0, 57.7f}, {1, 1, 1, 1}, 5);
+    auto* attacker =
+        anims->CreateUnitAnimCtrl(TroopType::SWORD, true, {1, 0, 0, 0}, {0, 0, 57.7f}, {1, 1, 1, 1}, 5);
+    auto* dimmed =
+        anims->CreateUnitAnimCtrl(TroopType::SWORD, true, {1, 0, 0, 0}, {10, 0, 57.7f}, {1, 1, 1, 1}, 5);
     attacker->Attack({1, 0, 0, 0});
     for (int i = 0; i < 3; ++i) {
         clock.warTime += 0.0601f;
@@ -116,16 +120,17 @@ TEST_F(PresentationPixels, EachUnitShowsItsFramesCellAtItsPlaceWithItsTint) {
     // With no idle pause (the table holds zeros) the idle units are on their second frame.
     ASSERT_EQ(idle->FrameIndex(), 1);
     EXPECT_TRUE(Near(At(image, -10, 0), {150, 0, 0, 255}));
-    EXPECT_TRUE(Near(At(image, 0, 0), {0, 0, 170, 255}));   // attack frame 3
-    EXPECT_TRUE(Near(At(image, 10, 0), {75, 0, 0, 255}));   // dimmed to about half
-    EXPECT_TRUE(Near(At(image, -10, 2.5f), {0, 0, 0, 255}));     // above the 4 x 4 quad
-    EXPECT_TRUE(Near(At(image, 5, 0), {0, 0, 0, 255}));          // between units
+    EXPECT_TRUE(Near(At(image, 0, 0), {0, 0, 170, 255}));     // attack frame 3
+    EXPECT_TRUE(Near(At(image, 10, 0), {75, 0, 0, 255}));     // dimmed to about half
+    EXPECT_TRUE(Near(At(image, -10, 2.5f), {0, 0, 0, 255}));  // above the 4 x 4 quad
+    EXPECT_TRUE(Near(At(image, 5, 0), {0, 0, 0, 255}));       // between units
     EXPECT_EQ(engine->GetRenderer().LastFrameStats().drawCalls, 1) << "one batch for the pair";
 }
 
 TEST_F(PresentationPixels, EffectsAreCutByTheirHeightFactorAndLayeredAroundTheUnits) {
     ColourAtlas atlas(TroopType::SWORD, true);
-    anims->LoadAnimData(UnitTexAnimRecord::WriteFile(std::vector<UnitTexAnimRecord>{atlas.record}), "test/TAT");
+    anims->LoadAnimData(UnitTexAnimRecord::WriteFile(std::vector<UnitTexAnimRecord>{atlas.record}),
+                        "test/TAT");
     anims->CreateUnitAnimCtrl(TroopType::SWORD, true, {1, 0, 0, 0}, {0, 0, 57.7f}, {1, 1, 1, 1}, 5)
         ->Update({0, 0, 57.7f}, {1, 1, 1, 1});
     anims->Update_PerFrame();
@@ -140,8 +145,8 @@ TEST_F(PresentationPixels, EffectsAreCutByTheirHeightFactorAndLayeredAroundTheUn
     particles->LoadParticleSheet(sheet.Bytes(), "test/SP");
     particles->ApplyWarDatas();
     // A bar behind the unit reaching out to its right, half of it shown; a flash in front.
-    auto* bar = particles->CreateFloorParticle({4, 0, 58.0f}, std::nullopt, 1, data::WarParticleType::LIVE_BAR_F, 6,
-                                               4, {1, 0, 0, 0}, {1, 1, 0, 1});
+    auto* bar = particles->CreateFloorParticle(
+        {4, 0, 58.0f}, std::nullopt, 1, data::WarParticleType::LIVE_BAR_F, 6, 4, {1, 0, 0, 0}, {1, 1, 0, 1});
     bar->HeightFactor = 0.5f;
     particles->CreateCeilingParticle({-2, 0, 57.4f}, std::nullopt, 1, data::WarParticleType::MELEE_ATK, 2, 2,
                                      {1, 0, 0, 0}, {0, 1, 1, 1});
