@@ -23,6 +23,7 @@
 #include "platform/Resources.h"
 #include "platform/Status.h"
 #include "platform/runtime/Engine.h"
+#include "presentation/E2AudioController.h"
 #include "presentation/WarParticleManager.h"
 #include "progress/AdsManager.h"
 #include "progress/UGCInfos.h"
@@ -127,7 +128,9 @@ std::vector<LaunchStep> LaunchSteps() {
              progress::UGCInfos::Instance().LoadDatas();
          },
          "Loaded - UGC"},
-        {"25", "the audio controller", nullptr, nullptr, "the audio controller"},
+        {"25", "the audio controller",
+         [](std::vector<LoadedTable>&) { presentation::E2AudioController::CreateE2AudioCtrlInstance(); },
+         nullptr},
         {"26", "opponent names DB/N",
          [](std::vector<LoadedTable>& out) {
              ai::AINameManager::Instance().LoadData();
