@@ -24,7 +24,7 @@ void TickManager::Reset() {
     warTime = 0.0f;
     warDeltaTime = 0.0f;
     scaledWarDeltaTime = 0.0f;
-    tickInfosDict = TickInfosDict();
+    ForgetRecords();
     nextNotifyFPSToServerTick = 0;
     expectTickIntervalForNet = DEFAULT_TICK_INTERVAL;
     changeTickIntervalTickForNet = -1;
@@ -39,18 +39,59 @@ void TickManager::Reset() {
 void TickManager::ApplyWarDatas(TickParticipants& participants_, core::ClientEventManager& eventManager_) {
     participants = &participants_;
     eventManager = &eventManager_;
-    tickValidateDict = std::map<int32_t, int32_t>();
+    tickValidateValues.clear();
+    tickValidateValues.reserve(RESERVED_TICKS + 1);
+    tickRecords.reserve(RESERVED_TICKS + 1);
     InstallOfflineNotifier();
 }
 
 void TickManager::Clear() {
-    tickInfosDict = TickInfosDict();
+    tickRecords = std::vector<TickRecord>();
     participants = nullptr;
     notifyTickInfosHandler = nullptr;
 }
 
 void TickManager::SetInitLockedTick(int32_t initLockedTick) {
-    for (int32_t tick = 1; tick <= initLockedTick; ++tick) tickInfosDict[tick] = NotificationList();
+    const NotificationList empty;
+    for (int32_t tick = 1; tick <= initLockedTick; ++tick) RecordCopy(tick, &empty);
+}
+
+TickManager::TickRecord& TickManager::RecordSlot(int32_t tick) {
+    if (tick < 0 || tick > MAX_TICK)
+        throw std::out_of_range(fmt::format("TickManager: tick {} is outside 0..{}", tick, MAX_TICK));
+    if (static_cast<size_t>(tick) >= tickRecords.size()) tickRecords.resize(static_cast<size_t>(tick) + 1);
+    return tickRecords[static_cast<size_t>(tick)];
+}
+
+const TickManager::TickRecord* TickManager::FindRecord(int32_t tick) const {
+    if (tick < 0 || static_cast<size_t>(tick) >= tickRecords.size()) return nullptr;
+    const TickRecord& record = tickRecords[static_cast<size_t>(tick)];
+    return record.recorded ? &record : nullptr;
+}
+
+void TickManager::RecordCopy(int32_t tick, const NotificationList* list) {
+    TickRecord& record = RecordSlot(tick);
+    record.recorded = true;
+    record.hasList = list != nullptr;
+    record.list.Clear();
+    if (list != nullptr && list->size > 0) record.list.CopyFrom(*list);
+}
+
+void TickManager::RecordMove(int32_t tick, NotificationList&& list) {
+    TickRecord& record = RecordSlot(tick);
+    record.recorded = true;
+    record.hasList = true;
+    // An incoming list that owns no storage would only throw away the slot's.
+    if (list.HasBuffer()) record.list = std::move(list);
+    else record.list.Clear();
+}
+
+void TickManager::ForgetRecords() {
+    for (TickRecord& record : tickRecords) {
+        record.recorded = false;
+        record.hasList = false;
+        record.list.Clear();
+    }
 }
 
 void TickManager::OnWarUpdate_Start(float gameTime) {
@@ -80,9 +121,12 @@ void TickManager::OnWarUpdate_Update() {
 }
 
 void TickManager::TryToProcessTick_OnWarUpdating(int32_t tick) {
+    RecordSlot(tick);  // refuses a tick the tables cannot index before anything changes
     curTickCount = tick;
     isCurTickProcessing = true;
-    tickValidateDict[tick] = core::MyRandom::GetValue();
+    const int32_t checkValue = core::MyRandom::GetValue();
+    if (static_cast<size_t>(tick) >= tickValidateValues.size()) tickValidateValues.resize(static_cast<size_t>(tick) + 1);
+    tickValidateValues[static_cast<size_t>(tick)] = checkValue;
     if (notifyTickInfosHandler) notifyTickInfosHandler(tick);
     core::MyCoroutineManager::StartCoroutine(ProcessTick(tick));
 }
@@ -101,12 +145,13 @@ core::Routine TickManager::ProcessTick(int32_t tick) {
     Participants().UpdateBulletsFSM_PerTick(tick, true);
     co_yield nullptr;
 
-    auto it = tickInfosDict.find(tick);
-    if (it == tickInfosDict.end())
+    const TickRecord* record = FindRecord(tick);
+    if (record == nullptr)
         throw std::out_of_range(fmt::format("TickManager: no notification list recorded for tick {}", tick));
-    // Copied out: a network message handled during ProcessItems may replace the recorded list.
-    const std::optional<NotificationList> items = it->second;
-    Participants().ProcessItems(items ? &*items : nullptr);
+    const bool hasItems = record->hasList;
+    processingItems.Clear();
+    if (hasItems && record->list.size > 0) processingItems.CopyFrom(record->list);
+    Participants().ProcessItems(hasItems ? &processingItems : nullptr);
     Participants().UpdatePlayerItems_OnTick(tick);
     Participants().UpdateGlobalAI(tick);
     co_yield nullptr;
@@ -130,42 +175,42 @@ void TickManager::SetTickInterval(float interval) {
 }
 
 bool TickManager::CheckTickInfosReady(int32_t tick) const {
-    return tickInfosDict.contains(tick);
+    return FindRecord(tick) != nullptr;
 }
 
 void TickManager::MockTickInfosForTick(int32_t tick) {
-    tickInfosDict[tick] = NotificationList();
+    const NotificationList empty;
+    RecordCopy(tick, &empty);
 }
 
 TickManager::TickInfosDict TickManager::GetTickInfosDict() const {
     TickInfosDict copy;
     for (int32_t tick = 1; tick <= curTickCount; ++tick) {
-        auto it = tickInfosDict.find(tick);
-        if (it == tickInfosDict.end()) break;
-        copy.emplace(tick, it->second);
+        const TickRecord* record = FindRecord(tick);
+        if (record == nullptr) break;
+        copy.emplace(tick, record->hasList ? std::optional<NotificationList>(record->list) : std::nullopt);
     }
     return copy;
 }
 
 void TickManager::SetTickInfosDict(TickInfosDict infosDict) {
-    tickInfosDict = std::move(infosDict);
+    ForgetRecords();
+    for (auto& [tick, list] : infosDict) RecordCopy(tick, list ? &*list : nullptr);
 }
 
 const NotificationList* TickManager::GetTickInfos(int32_t tick) const {
-    auto it = tickInfosDict.find(tick);
-    if (it == tickInfosDict.end() || !it->second) return nullptr;
-    return &*it->second;
+    const TickRecord* record = FindRecord(tick);
+    return record != nullptr && record->hasList ? &record->list : nullptr;
 }
 
 bool TickManager::ValidateTick(int32_t tick, int32_t val) const {
-    auto it = tickValidateDict.find(tick);
-    return it == tickValidateDict.end() || it->second == val;
+    const std::optional<int32_t> value = GetTickValidateValue(tick);
+    return !value || *value == val;
 }
 
 std::optional<int32_t> TickManager::GetTickValidateValue(int32_t tick) const {
-    auto it = tickValidateDict.find(tick);
-    if (it == tickValidateDict.end()) return std::nullopt;
-    return it->second;
+    if (tick < 0 || static_cast<size_t>(tick) >= tickValidateValues.size()) return std::nullopt;
+    return tickValidateValues[static_cast<size_t>(tick)];
 }
 
 void TickManager::InstallOfflineNotifier() {
@@ -177,7 +222,7 @@ void TickManager::InstallOnlineNotifier() {
 }
 
 void TickManager::NotifyTickInfos_Offline(int32_t tick) {
-    tickInfosDict[tick] = Participants().GetItemNotificationsByTick();
+    RecordMove(tick, Participants().GetItemNotificationsByTick());
 }
 
 void TickManager::NotifyTickInfos_Online(int32_t tick) {
@@ -205,8 +250,10 @@ void TickManager::OnServerTickInfosUpdateEventHandler(core::EventArg msgObj) {
 
 void TickManager::OnServerTickInfosUpdate(const ServerTickMessage& message) {
     const int32_t n = static_cast<int32_t>(message.tickInfos.size());
-    for (int32_t k = 0; k < n; ++k)
-        tickInfosDict[message.firstTick + k] = message.tickInfos[static_cast<size_t>(k)];
+    for (int32_t k = 0; k < n; ++k) {
+        const std::optional<NotificationList>& list = message.tickInfos[static_cast<size_t>(k)];
+        RecordCopy(message.firstTick + k, list ? &*list : nullptr);
+    }
     maxUpdatedTickByServer = std::max(maxUpdatedTickByServer, message.firstTick + n - 1);
     if (message.tickIntervalMs) {
         changeTickIntervalTickForNet = curTickCount + 1;

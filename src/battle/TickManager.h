@@ -1,7 +1,8 @@
 #pragma once
 // Turns the battle's variable frame time into fixed 0.2-second ticks and runs each tick's work
 // as a five-step routine on core::MyCoroutineManager, one step per routine advance. Owns the
-// per-tick notification lists and check values of the current battle. Driven by the war
+// per-tick notification lists and check values of the current battle, in tables indexed by
+// tick that are reserved when a war is applied so that a running battle does not allocate. Driven by the war
 // lifecycle (Reset, ApplyWarDatas, then once per play frame UpdateTimeInfos_PerFrame and, when
 // that allows, OnWarUpdate_Update); the participants it was given must outlive the battle's
 // ticks. Main thread only; simulation state changes only inside the tick routine.
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "battle/LockstepMessages.h"
 #include "battle/Notification.h"
@@ -28,6 +30,10 @@ public:
     static constexpr int32_t DEFAULT_NOTIFY_FPS_TO_SERVER_TICKS_INTERVAL = 5;
     // The local player's id: the first tick that carries a check value in the online messages.
     static constexpr int32_t LOCAL_PLAYER_ID = 0;
+    // Ticks the per-tick tables have room for from ApplyWarDatas on; they grow only beyond.
+    static constexpr int32_t RESERVED_TICKS = 2048;
+    // Ticks are table indices: a tick outside 0..MAX_TICK is refused rather than grown to.
+    static constexpr int32_t MAX_TICK = 1 << 22;
 
     using TickInfosDict = std::map<int32_t, std::optional<NotificationList>>;
 
@@ -38,7 +44,7 @@ public:
     TickManager& operator=(const TickManager&) = delete;
 
     // War loading step 0: counters, times and network bookkeeping back to their start values,
-    // a new empty list map. Participants, check values and the notifier stay until ApplyWarDatas.
+    // no list recorded (the lists' storage is kept for reuse). Participants, check values and the notifier stay until ApplyWarDatas.
     void Reset();
     // War loading step 2: takes the war's managers, starts an empty check-value table and
     // installs the offline notifier. `eventManager` carries the online messages.
@@ -59,7 +65,7 @@ public:
     // run ticks without frames.
     void TryToProcessTick_OnWarUpdating(int32_t tick);
     void SetWarEndTick() { endTick = curTickCount; }
-    // War end: drops the list map; participants are forgotten.
+    // War end: drops the recorded lists and their storage; participants are forgotten.
     void Clear();
 
     int32_t CurTick() const { return curTickCount; }
@@ -104,9 +110,23 @@ public:
     void OnServerTickInfosUpdate(const ServerTickMessage& message);
 
 private:
+    // What is recorded for one tick: nothing, no list (a server may send that), or a list.
+    struct TickRecord {
+        bool recorded = false;
+        bool hasList = false;
+        NotificationList list;
+    };
+
     // The five steps of tick `tick`, one per routine advance.
     core::Routine ProcessTick(int32_t tick);
     TickParticipants& Participants() const;
+    // The slot of `tick`, the table grown to hold it; throws for a tick outside 0..MAX_TICK.
+    TickRecord& RecordSlot(int32_t tick);
+    const TickRecord* FindRecord(int32_t tick) const;
+    // Records a copy into the slot's own storage, reusing its capacity.
+    void RecordCopy(int32_t tick, const NotificationList* list);
+    void RecordMove(int32_t tick, NotificationList&& list);
+    void ForgetRecords();
 
     int32_t curTickCount = 0;
     int32_t endTick = 0;
@@ -119,9 +139,12 @@ private:
     float curDuration = 0.0f;
     bool isCurTickProcessing = false;
 
-    TickInfosDict tickInfosDict;
+    std::vector<TickRecord> tickRecords;
     std::function<void(int32_t)> notifyTickInfosHandler;
-    std::map<int32_t, int32_t> tickValidateDict;
+    std::vector<std::optional<int32_t>> tickValidateValues;
+    // The running tick's list, copied out of its record: a network message handled while the
+    // list is applied may replace the record. Its storage is reused from tick to tick.
+    NotificationList processingItems;
 
     int32_t changeTickIntervalTickForNet = -1;
     float expectTickIntervalForNet = DEFAULT_TICK_INTERVAL;

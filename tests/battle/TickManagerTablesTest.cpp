@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "battle/BattleFakes.h"
+#include "battle/TickManager.h"
+#include "core/ClientEventManager.h"
+#include "core/MyCoroutineManager.h"
+#include "core/MyRandom.h"
+
+// The per-tick tables are indexed by tick: these cover what a map gave for free (any tick,
+// replacement, forgetting) and what an index adds (refused ticks, storage reused after Reset).
+namespace battle {
+namespace {
+
+NotificationList ListOf(std::vector<int32_t> itemIds) {
+    NotificationList list;
+    for (int32_t id : itemIds) list.Add(Notification{{"i", id}, {"t", 1}});
+    return list;
+}
+
+std::vector<int32_t> ItemIds(const NotificationList* list) {
+    std::vector<int32_t> ids;
+    if (list != nullptr)
+        for (const Notification& n : *list) ids.push_back(n.Get("i"));
+    return ids;
+}
+
+class TickTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::MyCoroutineManager::Reset();
+        tm.Reset();
+        tm.ApplyWarDatas(parts, bus);
+    }
+    void TearDown() override { core::MyCoroutineManager::Reset(); }
+
+    void Server(int32_t firstTick, std::vector<std::optional<NotificationList>> lists) {
+        ServerTickMessage message;
+        message.firstTick = firstTick;
+        message.tickInfos = std::move(lists);
+        tm.OnServerTickInfosUpdate(message);
+    }
+
+    TickManager tm;
+    testing::RecordingTickParticipants parts;
+    core::ClientEventManager bus;
+};
+
+TEST_F(TickTablesTest, ListsAtAnyTickBeyondTheReservedRoomAreRecordedAsIndependentCopies) {
+    const int32_t far = TickManager::RESERVED_TICKS + 900;
+    ServerTickMessage message;
+    message.firstTick = far;
+    message.tickInfos = {ListOf({4, 5}), std::nullopt};
+    tm.OnServerTickInfosUpdate(message);
+    message.tickInfos[0]->operator[](0).Set("i", 99);  // the sender's copy changes afterwards
+
+    EXPECT_FALSE(tm.CheckTickInfosReady(far - 1));
+    EXPECT_TRUE(tm.CheckTickInfosReady(far));
+    EXPECT_TRUE(tm.CheckTickInfosReady(far + 1));
+    EXPECT_FALSE(tm.CheckTickInfosReady(far + 2));
+    EXPECT_EQ(ItemIds(tm.GetTickInfos(far)), (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(tm.GetTickInfos(far + 1), nullptr);
+    EXPECT_EQ(tm.MaxUpdatedTickByServer(), far + 1);
+    EXPECT_FALSE(tm.CheckTickInfosReady(-1));
+    EXPECT_EQ(tm.GetTickInfos(TickManager::MAX_TICK + 5), nullptr);
+}
+
+TEST_F(TickTablesTest, ARecordedTickIsReplacedWholeNotMerged) {
+    Server(7, {ListOf({1, 2, 3})});
+    Server(7, {ListOf({8})});
+    EXPECT_EQ(ItemIds(tm.GetTickInfos(7)), (std::vector<int32_t>{8}));
+    Server(7, {std::nullopt});
+    EXPECT_TRUE(tm.CheckTickInfosReady(7));
+    EXPECT_EQ(tm.GetTickInfos(7), nullptr);
+    tm.MockTickInfosForTick(7);
+    ASSERT_NE(tm.GetTickInfos(7), nullptr);
+    EXPECT_EQ(tm.GetTickInfos(7)->size, 0);
+}
+
+TEST_F(TickTablesTest, TicksTheTablesCannotIndexAreRefused) {
+    for (int32_t tick : {-1, TickManager::MAX_TICK + 1}) {
+        SCOPED_TRACE(tick);
+        EXPECT_THROW(tm.MockTickInfosForTick(tick), std::out_of_range);
+        EXPECT_THROW(Server(tick, {ListOf({1})}), std::out_of_range);
+        EXPECT_THROW(tm.TryToProcessTick_OnWarUpdating(tick), std::out_of_range);
+        EXPECT_EQ(tm.CurTick(), 0);  // refused before the tick counts as started
+        EXPECT_FALSE(tm.IsCurTickProcessing());
+    }
+    EXPECT_TRUE(tm.ValidateTick(-1, 12345));  // nothing recorded there
+}
+
+TEST_F(TickTablesTest, ResetForgetsEveryListAndANewWarForgetsTheCheckValues) {
+    tm.SetInitLockedTick(3);
+    Server(2, {ListOf({1, 2, 3, 4})});
+    tm.InstallOnlineNotifier();
+    tm.TryToProcessTick_OnWarUpdating(1);
+    ASSERT_TRUE(tm.GetTickValidateValue(1).has_value());
+    core::MyCoroutineManager::Reset();
+
+    tm.Reset();
+    for (int32_t tick = 1; tick <= 3; ++tick) EXPECT_FALSE(tm.CheckTickInfosReady(tick)) << tick;
+    EXPECT_TRUE(tm.GetTickInfosDict().empty());
+    Server(2, {ListOf({6})});  // a shorter list in the reused slot shows nothing of the old one
+    EXPECT_EQ(ItemIds(tm.GetTickInfos(2)), (std::vector<int32_t>{6}));
+
+    tm.ApplyWarDatas(parts, bus);
+    EXPECT_FALSE(tm.GetTickValidateValue(1).has_value());
+    EXPECT_TRUE(tm.ValidateTick(1, 0));
+}
+
+}  // namespace
+}  // namespace battle
