@@ -25,6 +25,17 @@ namespace core {
 
 class MyCoroutine;
 
+// Recycles routine frames by size so that a routine started every battle tick reuses the
+// frame the previous one left instead of going to the heap. Only Routine's promise calls it.
+// Each thread keeps its own free lists, so a frame is never shared between threads' lists.
+class RoutineFramePool {
+public:
+    static void* Allocate(size_t size);
+    static void Free(void* block, size_t size) noexcept;
+    // Frames of this size waiting for reuse on the calling thread.
+    static int32_t FreeCount(size_t size);
+};
+
 // What a routine yielded last.
 struct RoutineYield {
     enum class Kind : uint8_t { Nothing, Child, Instruction, Value };
@@ -45,6 +56,9 @@ public:
     struct promise_type {
         RoutineYield current;
         std::exception_ptr error;
+
+        static void* operator new(size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* block, size_t size) noexcept { RoutineFramePool::Free(block, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
