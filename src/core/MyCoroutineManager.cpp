@@ -17,6 +17,22 @@ CoroutineList& SalvageCoroutines() {
     return mSalvageCoroutines;
 }
 
+// Routine objects and their shared counts come from the routine frame pool, like the frames:
+// a routine started every tick then costs no heap allocation.
+template <typename T>
+struct PooledAllocator {
+    using value_type = T;
+    PooledAllocator() = default;
+    template <typename U>
+    PooledAllocator(const PooledAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(RoutineFramePool::Allocate(n * sizeof(T))); }
+    void deallocate(T* block, size_t n) noexcept { RoutineFramePool::Free(block, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const PooledAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 // Pops rather than clears, so the slots kept for reuse do not keep routines alive.
 void Empty(CoroutineList& list) {
     while (list.size > 0) list.Pop();
@@ -26,7 +42,7 @@ void Empty(CoroutineList& list) {
 
 std::shared_ptr<MyCoroutine> MyCoroutineManager::StartCoroutine(Routine iterator) {
     if (!iterator) return nullptr;
-    auto coroutine = std::make_shared<MyCoroutine>(std::move(iterator));
+    auto coroutine = std::allocate_shared<MyCoroutine>(PooledAllocator<MyCoroutine>(), std::move(iterator));
     SalvageCoroutines().Add(coroutine);
     return coroutine;
 }
