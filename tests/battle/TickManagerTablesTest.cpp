@@ -31,6 +31,10 @@ std::vector<int32_t> ItemIds(const NotificationList* list) {
 class TickTablesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Starting a tick draws its check value: give each test its own table, whatever ran before.
+        const int32_t seeds[] = {100, 600, 300, 900, 50};
+        core::MyRandom::SetSeeds(seeds);
+        core::MyRandom::ResetIndex(0);
         core::MyCoroutineManager::Reset();
         tm.Reset();
         tm.ApplyWarDatas(parts, bus);
