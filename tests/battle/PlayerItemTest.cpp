@@ -9,6 +9,7 @@
 #include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
+#include "battle/ItemsParticipants.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
@@ -34,28 +35,7 @@ namespace {
 using data::TroopType;
 using progress::TutorialStep;
 
-// The war's managers as the tick engine drives them, without side AI or battle screen.
-class SidesParticipants final : public TickParticipants {
-public:
-    explicit SidesParticipants(PlayerItemManager& items) : items(items) {}
-    void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
-        BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
-    }
-    NotificationList GetItemNotificationsByTick() override { return items.GetItemNotificationsByTick(); }
-    void ProcessItems(const NotificationList* list) override { items.ProcessItems(list); }
-    void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
-    void UpdateGlobalAI(int32_t) override {}
-    void UpdateAllFormations_PerTick(int32_t tick, bool camp) override {
-        FormationManager::Instance().UpdateAllFormations_PerTick(tick, camp);
-    }
-    void UpdateWarProgress(int32_t) override {}
-    void UpdateWarInfos() override {}
-    void JudgeWar(int32_t) override {}
-    float GetFps() const override { return 30.0f; }
-
-private:
-    PlayerItemManager& items;
-};
+using testing::ItemsParticipants;
 
 // The battle input controller's tap stack: newest handler first, the battlefield's last.
 class TapStack final : public IWarClickHandlers {
@@ -185,7 +165,7 @@ protected:
     WarScene scene;
     TickManager& ticks = TickManager::Instance();
     PlayerItemManager items;
-    SidesParticipants participants{items};
+    ItemsParticipants participants{items};
     PlayerManager players;
     TapStack taps;
     PlayerInfos* me = nullptr;

@@ -10,6 +10,7 @@
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/InputController.h"
+#include "battle/ItemsParticipants.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
@@ -31,28 +32,7 @@ namespace {
 using data::TroopType;
 using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
 
-// Only what deployment and the notification queue need of a tick.
-class ItemsParticipants final : public TickParticipants {
-public:
-    explicit ItemsParticipants(PlayerItemManager& items) : items(items) {}
-    void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
-        BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
-    }
-    NotificationList GetItemNotificationsByTick() override { return items.GetItemNotificationsByTick(); }
-    void ProcessItems(const NotificationList* list) override { items.ProcessItems(list); }
-    void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
-    void UpdateGlobalAI(int32_t) override {}
-    void UpdateAllFormations_PerTick(int32_t tick, bool camp) override {
-        FormationManager::Instance().UpdateAllFormations_PerTick(tick, camp);
-    }
-    void UpdateWarProgress(int32_t) override {}
-    void UpdateWarInfos() override {}
-    void JudgeWar(int32_t) override {}
-    float GetFps() const override { return 30.0f; }
-
-private:
-    PlayerItemManager& items;
-};
+using testing::ItemsParticipants;
 
 class WarInputCommandItemTest : public ::testing::Test {
 protected:
