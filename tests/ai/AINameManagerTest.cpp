@@ -12,30 +12,14 @@
 #include "core/DataError.h"
 #include "platform/EngineRandom.h"
 #include "platform/Resources.h"
+#include "support/ErrorsAndBytes.h"
 
 namespace ai {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const core::DataError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-std::vector<uint8_t> Int32(int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
-            static_cast<uint8_t>(bits >> 24)};
-}
-
-std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using testsupport::Concat;
+using testsupport::DataErrorOf;
+using testsupport::Int32;
 
 class AINameManagerTest : public ::testing::Test {
 protected:
@@ -73,13 +57,13 @@ TEST_F(AINameManagerTest, BadFilesAreRefusedAndLeaveThePreviousList) {
         {{1, 0}, "field count: needs 4 bytes"},
     };
     for (const auto& c : cases) {
-        std::string message = ErrorOf([&] { manager.LoadData(c.bytes, "test/N"); });
+        std::string message = DataErrorOf([&] { manager.LoadData(c.bytes, "test/N"); });
         EXPECT_NE(message.find("test/N"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         ASSERT_EQ(manager.AINamesList().size, 1);
         EXPECT_EQ(manager.AINamesList()[0], "placeholder");
     }
-    EXPECT_NE(ErrorOf([] { AINameManager::WriteNames({}); }).find("at least one"), std::string::npos);
+    EXPECT_NE(DataErrorOf([] { AINameManager::WriteNames({}); }).find("at least one"), std::string::npos);
 }
 
 TEST_F(AINameManagerTest, RandomNamesComeFromTheWholeListOnTheDecisionStream) {
@@ -109,7 +93,7 @@ TEST_F(AINameManagerTest, LoadingFromResourcesNamesAMissingFile) {
     const auto root = std::filesystem::temp_directory_path() / ("n_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "DB");
     resources.SetRoot(root);
-    std::string message = ErrorOf([&] { manager.LoadData(); });
+    std::string message = DataErrorOf([&] { manager.LoadData(); });
     EXPECT_NE(message.find("DB/N"), std::string::npos) << message;
 
     const std::vector<std::string> names = {"Only"};

@@ -12,9 +12,14 @@
 #include "data/FormationManager.h"
 #include "platform/EngineRandom.h"
 #include "platform/Resources.h"
+#include "support/ErrorsAndBytes.h"
 
 namespace ai {
 namespace {
+
+using testsupport::Concat;
+using testsupport::DataErrorOf;
+using testsupport::Int32;
 
 using data::TroopType;
 using json = nlohmann::json;
@@ -32,27 +37,6 @@ data::FormationData TinyFormation(TroopType commander, TroopType troop) {
 
 data::SourceRecord Row(json values) {
     return data::SourceRecord(std::move(values), "Campaign.json", "level 3");
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const core::DataError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-std::vector<uint8_t> Int32(int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
-            static_cast<uint8_t>(bits >> 24)};
-}
-
-std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
 }
 
 class E2WarCampaignTest : public ::testing::Test {
@@ -113,11 +97,12 @@ TEST_F(E2WarCampaignTest, BadSourceRowsAreRefusedNamingTheColumn) {
         {json::object({{"0", "SWORD"}}), "\"CMD\""},
     };
     for (const auto& c : cases) {
-        std::string message = ErrorOf([&] { E2WarCampaignData level(Row(c.row)); });
+        std::string message = DataErrorOf([&] { E2WarCampaignData level(Row(c.row)); });
         EXPECT_NE(message.find("Campaign.json: record level 3"), std::string::npos) << message;
         EXPECT_NE(message.find(c.key), std::string::npos) << message;
     }
-    EXPECT_NE(ErrorOf([] { E2WarCampaignManger::WriteLevels({}); }).find("at least one"), std::string::npos);
+    EXPECT_NE(DataErrorOf([] { E2WarCampaignManger::WriteLevels({}); }).find("at least one"),
+              std::string::npos);
 }
 
 TEST_F(E2WarCampaignTest, BadFilesAreRefusedAndLeaveThePreviousLevels) {
@@ -136,7 +121,7 @@ TEST_F(E2WarCampaignTest, BadFilesAreRefusedAndLeaveThePreviousLevels) {
         {Concat({Int32(1), {1, 151, 0, 0, 0, 7}}), "1 unexpected bytes"},
     };
     for (const auto& c : cases) {
-        std::string message = ErrorOf([&] { manager.LoadData(c.bytes, "test/CD"); });
+        std::string message = DataErrorOf([&] { manager.LoadData(c.bytes, "test/CD"); });
         EXPECT_NE(message.find("test/CD"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         ASSERT_EQ(manager.TotalCampaignsCount(), 1);
@@ -150,7 +135,7 @@ TEST_F(E2WarCampaignTest, LoadingFromResourcesNamesAMissingFile) {
     const auto root = std::filesystem::temp_directory_path() / ("cd_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "DB");
     resources.SetRoot(root);
-    std::string message = ErrorOf([&] { manager.LoadData(); });
+    std::string message = DataErrorOf([&] { manager.LoadData(); });
     EXPECT_NE(message.find("DB/CD"), std::string::npos) << message;
 
     auto bytes = Concat({Int32(1), {1, 155, 0, 2, 1}});

@@ -9,9 +9,12 @@
 #include "ai/FormationAIDataManager.h"
 #include "core/DataError.h"
 #include "platform/Resources.h"
+#include "support/ErrorsAndBytes.h"
 
 namespace ai {
 namespace {
+
+using testsupport::DataErrorOf;
 
 using data::FormationAIGroupType;
 using json = nlohmann::json;
@@ -26,15 +29,6 @@ json FullRow(const std::string& type) {
             {"L_Ori_Front", 13}, {"L_Ori_Top", 14},     {"L_Ori_Back", 15},    {"L_Ori_Down", 16},
             {"M_Enemy_LR", 20},  {"M_Enemy_Melee", 21}, {"M_Kill", "22"},      {"M_Ori_Front", 23},
             {"M_Ori_Top", 24},   {"M_Ori_Back", 25},    {"M_Ori_Down", 255}};
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const core::DataError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 class FormationAIDataTest : public ::testing::Test {
@@ -86,7 +80,7 @@ TEST_F(FormationAIDataTest, BadSourceRowsAreRefusedNamingFileRecordAndField) {
         {negative, "\"M_Enemy_LR\""},
     };
     for (const auto& c : cases) {
-        std::string message = ErrorOf([&] { FormationAIData record(Row(c.row, "row 7")); });
+        std::string message = DataErrorOf([&] { FormationAIData record(Row(c.row, "row 7")); });
         EXPECT_NE(message.find("FormationAI.json"), std::string::npos) << message;
         EXPECT_NE(message.find("row 7"), std::string::npos) << message;
         EXPECT_NE(message.find(c.field), std::string::npos) << message;
@@ -169,7 +163,7 @@ TEST_F(FormationAIDataTest, BadFilesAreRefusedAndLeaveThePreviousTable) {
         {trailing, "unexpected bytes"},
     };
     for (const auto& c : cases) {
-        std::string message = ErrorOf([&] { manager.LoadData(c.bytes, "test/FAI"); });
+        std::string message = DataErrorOf([&] { manager.LoadData(c.bytes, "test/FAI"); });
         EXPECT_NE(message.find("test/FAI"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         ASSERT_EQ(manager.GetAIGroupTypeList().size, 1);
@@ -183,14 +177,16 @@ TEST_F(FormationAIDataTest, WriterRefusesWhatTheReaderWouldRefuse) {
     shape.MainForIndex = 9;
     FormationAIData mark = a;
     mark.MarkBaseATKType[1].Enemy_Orientation[2] = 300;
-    EXPECT_NE(ErrorOf([&] {
+    EXPECT_NE(DataErrorOf([&] {
                   FormationAIDataManager::WriteRecords(std::vector{a, a});
               }).find("duplicate"),
               std::string::npos);
-    EXPECT_NE(ErrorOf([&] { FormationAIDataManager::WriteRecords(std::vector{shape}); }).find("MainForIndex"),
-              std::string::npos);
-    EXPECT_NE(ErrorOf([&] { FormationAIDataManager::WriteRecords(std::vector{mark}); }).find("M_Ori_Back"),
-              std::string::npos);
+    EXPECT_NE(
+        DataErrorOf([&] { FormationAIDataManager::WriteRecords(std::vector{shape}); }).find("MainForIndex"),
+        std::string::npos);
+    EXPECT_NE(
+        DataErrorOf([&] { FormationAIDataManager::WriteRecords(std::vector{mark}); }).find("M_Ori_Back"),
+        std::string::npos);
 }
 
 TEST_F(FormationAIDataTest, LoadingFromResourcesNamesAMissingFile) {
@@ -199,7 +195,7 @@ TEST_F(FormationAIDataTest, LoadingFromResourcesNamesAMissingFile) {
     const auto root = std::filesystem::temp_directory_path() / ("fai_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Resources" / "DB");
     resources.SetRoot(root / "Resources");
-    std::string message = ErrorOf([&] { manager.LoadData(); });
+    std::string message = DataErrorOf([&] { manager.LoadData(); });
     EXPECT_NE(message.find("DB/FAI"), std::string::npos) << message;
 
     std::vector<FormationAIData> records{FormationAIData(Row(FullRow("SINGLE_7")))};

@@ -13,9 +13,12 @@
 #include "battle/BulletsManager.h"
 #include "core/DataError.h"
 #include "platform/Resources.h"
+#include "support/ErrorsAndBytes.h"
 
 namespace battle {
 namespace {
+
+using testsupport::DataErrorOf;
 
 using data::BulletAttackType;
 using data::BulletType;
@@ -35,15 +38,6 @@ json ArrowRow() {
 
 data::SourceRecord Row(json values) {
     return data::SourceRecord(std::move(values), "Bullets.json", "row 4");
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const core::DataError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 void PutFloat(std::vector<uint8_t>& bytes, float value) {
@@ -129,7 +123,7 @@ TEST_F(BulletDataTest, BadSourceRowsAreRefusedNamingTheKey) {
             row.erase(c.key);
         else
             row[c.key] = c.value;
-        std::string message = ErrorOf([&] { BulletData record(Row(row)); });
+        std::string message = DataErrorOf([&] { BulletData record(Row(row)); });
         EXPECT_NE(message.find("Bullets.json: record row 4"), std::string::npos) << message;
         EXPECT_NE(message.find(std::string("\"") + c.key + "\""), std::string::npos) << message;
     }
@@ -158,7 +152,7 @@ TEST_F(BulletDataTest, BadFilesAreRefusedAndLeaveThePreviousTable) {
         {trailing, "1 unexpected bytes"},
     };
     for (const auto& c : cases) {
-        std::string message = ErrorOf([&] { manager.LoadDatas(c.bytes, "test/BL"); });
+        std::string message = DataErrorOf([&] { manager.LoadDatas(c.bytes, "test/BL"); });
         EXPECT_NE(message.find("test/BL"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         ASSERT_EQ(manager.BulletDataCount(), 1);
@@ -171,9 +165,9 @@ TEST_F(BulletDataTest, WriterRefusesAZeroSpeedAndDuplicateKinds) {
     BulletData arrow(Row(ArrowRow()));
     BulletData stalled = arrow;
     stalled.HSpeed = 0;
-    EXPECT_NE(ErrorOf([&] { BulletsManager::WriteRecords(std::vector{stalled}); }).find("HSpeed"),
+    EXPECT_NE(DataErrorOf([&] { BulletsManager::WriteRecords(std::vector{stalled}); }).find("HSpeed"),
               std::string::npos);
-    EXPECT_NE(ErrorOf([&] {
+    EXPECT_NE(DataErrorOf([&] {
                   BulletsManager::WriteRecords(std::vector{arrow, arrow});
               }).find("duplicate"),
               std::string::npos);
@@ -185,7 +179,7 @@ TEST_F(BulletDataTest, LoadingFromResourcesNamesAMissingFile) {
     const auto root = std::filesystem::temp_directory_path() / ("bl_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "DB");
     resources.SetRoot(root);
-    std::string message = ErrorOf([&] { manager.LoadDatas(); });
+    std::string message = DataErrorOf([&] { manager.LoadDatas(); });
     EXPECT_NE(message.find("DB/BL"), std::string::npos) << message;
 
     auto bytes = File({RecordBytes(12, 2, 4, 0, 21)});

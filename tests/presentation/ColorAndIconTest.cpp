@@ -9,20 +9,14 @@
 #include "platform/EngineRandom.h"
 #include "presentation/ColorManager.h"
 #include "presentation/IconManager.h"
+#include "support/ErrorsAndBytes.h"
 
 namespace presentation {
 namespace {
 
-using data::TroopType;
+using testsupport::ExceptionOf;
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using data::TroopType;
 
 TEST(ColorManagerTest, SideColoursByGroupAndOtherGroupsLeaveTheColour) {
     const auto& colors = ColorManager::Instance();
@@ -118,12 +112,12 @@ TEST(IconManagerTest, BadIconFilesAreRefusedAndAddNothing) {
         {trailing, "1 unexpected bytes"},
     };
     for (const auto& c : cases) {
-        const std::string message = ErrorOf([&] { icons.LoadUnitIcons(c.bytes, "test/UID_3"); });
+        const std::string message = ExceptionOf([&] { icons.LoadUnitIcons(c.bytes, "test/UID_3"); });
         EXPECT_NE(message.find("test/UID_3"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         EXPECT_EQ(icons.UnitIconCount(), 1);
     }
-    EXPECT_NE(ErrorOf([&] { icons.LoadUnitIcons(9); }).find("DB/UID_9"), std::string::npos);
+    EXPECT_NE(ExceptionOf([&] { icons.LoadUnitIcons(9); }).find("DB/UID_9"), std::string::npos);
 }
 
 }  // namespace

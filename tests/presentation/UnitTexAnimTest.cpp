@@ -9,22 +9,16 @@
 #include "core/MyRandom.h"
 #include "presentation/PresentationFixtures.h"
 #include "presentation/UnitTexAnimManager.h"
+#include "support/ErrorsAndBytes.h"
 
 namespace presentation {
 namespace {
 
+using testsupport::ExceptionOf;
+
 using data::TroopType;
 using fixtures::AtlasFile;
 using fixtures::AtlasFixture;
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 class UnitTexAnimTest : public ::testing::Test {
 protected:
@@ -121,27 +115,28 @@ TEST_F(UnitTexAnimTest, BadFilesAreRefusedAndAddNothing) {
         {wide, "record 0 (LONG_BOW): field width"},
     };
     for (const auto& c : cases) {
-        const std::string message = ErrorOf([&] { manager.LoadAnimData(c.bytes, "test/TAT_2"); });
+        const std::string message = ExceptionOf([&] { manager.LoadAnimData(c.bytes, "test/TAT_2"); });
         EXPECT_NE(message.find("test/TAT_2"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         EXPECT_EQ(manager.UnitTexAnimList().size, 1);
         EXPECT_FALSE(manager.HasUnitTexAnim(TroopType::LONG_BOW, true));
     }
-    EXPECT_NE(
-        ErrorOf([&] { manager.GetUnitTexAnim(TroopType::SWORD, false); }).find("SWORD on the opponent side"),
-        std::string::npos);
-    EXPECT_NE(ErrorOf([&] { manager.LoadAnimData(77); }).find("DB/TAT_77"), std::string::npos);
+    EXPECT_NE(ExceptionOf([&] {
+                  manager.GetUnitTexAnim(TroopType::SWORD, false);
+              }).find("SWORD on the opponent side"),
+              std::string::npos);
+    EXPECT_NE(ExceptionOf([&] { manager.LoadAnimData(77); }).find("DB/TAT_77"), std::string::npos);
 }
 
 TEST_F(UnitTexAnimTest, WriterRefusesPixelsOrFramesThatDoNotFit) {
     AtlasFixture atlas(TroopType::SWORD, true);
     atlas.pixels.pop_back();
     atlas.record.pixels = atlas.pixels;
-    EXPECT_NE(ErrorOf([&] { AtlasFile({&atlas}); }).find("31 pixel bytes for a 4 x 2 atlas"),
+    EXPECT_NE(ExceptionOf([&] { AtlasFile({&atlas}); }).find("31 pixel bytes for a 4 x 2 atlas"),
               std::string::npos);
     AtlasFixture frames(TroopType::SWORD, true);
     frames.record.frames[1].pop_back();
-    EXPECT_NE(ErrorOf([&] { AtlasFile({&frames}); }).find("run frames has 7 frames, the record needs 8"),
+    EXPECT_NE(ExceptionOf([&] { AtlasFile({&frames}); }).find("run frames has 7 frames, the record needs 8"),
               std::string::npos);
 }
 

@@ -12,9 +12,12 @@
 #include "core/DataError.h"
 #include "platform/Resources.h"
 #include "presentation/WarParticleManager.h"
+#include "support/ErrorsAndBytes.h"
 
 namespace presentation {
 namespace {
+
+using testsupport::DataErrorOf;
 
 using data::WarParticleType;
 using json = nlohmann::json;
@@ -31,15 +34,6 @@ json FlyRow() {
 
 data::SourceRecord Row(json values) {
     return data::SourceRecord(std::move(values), "Particles.json", "row 2");
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const core::DataError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 std::vector<uint8_t> RecordBytes(uint8_t type, uint8_t autoDestroy, uint8_t anim, float animInv, uint8_t loop,
@@ -111,7 +105,7 @@ TEST_F(WarParticleDataTest, BadSourceTablesAreRefusedNamingTheKey) {
     for (const auto& c : cases) {
         json row = FlyRow();
         c.edit(row);
-        std::string message = ErrorOf([&] { WarParticleData record(Row(row)); });
+        std::string message = DataErrorOf([&] { WarParticleData record(Row(row)); });
         EXPECT_NE(message.find(std::string("Particles.json: record ") + c.record), std::string::npos)
             << message;
         EXPECT_NE(message.find(c.key), std::string::npos) << message;
@@ -141,7 +135,7 @@ TEST_F(WarParticleDataTest, BadFilesAreRefusedAndLeaveThePreviousTable) {
         {trailing, "1 unexpected bytes"},
     };
     for (const auto& c : cases) {
-        std::string message = ErrorOf([&] { manager.LoadParticleDatas(c.bytes, "test/WP"); });
+        std::string message = DataErrorOf([&] { manager.LoadParticleDatas(c.bytes, "test/WP"); });
         EXPECT_NE(message.find("test/WP"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         ASSERT_EQ(manager.ParticleDataCount(), 1);
@@ -155,7 +149,7 @@ TEST_F(WarParticleDataTest, LoadingFromResourcesNamesAMissingFile) {
     const auto root = std::filesystem::temp_directory_path() / ("wp_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "DB");
     resources.SetRoot(root);
-    std::string message = ErrorOf([&] { manager.LoadDatas(); });
+    std::string message = DataErrorOf([&] { manager.LoadDatas(); });
     EXPECT_NE(message.find("DB/WP"), std::string::npos) << message;
 
     auto bytes = File({RecordBytes(38, 1, 38, 0.05f, 0, 1), RecordBytes(28, 0, 28, 0.0f, 0, 4)});

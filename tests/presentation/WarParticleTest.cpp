@@ -10,9 +10,12 @@
 #include "core/DataError.h"
 #include "platform/EngineRandom.h"
 #include "presentation/PresentationFixtures.h"
+#include "support/ErrorsAndBytes.h"
 
 namespace presentation {
 namespace {
+
+using testsupport::ExceptionOf;
 
 using data::WarParticleType;
 using fixtures::Effect;
@@ -20,15 +23,6 @@ using Layer = WarParticleManager::Layer;
 
 constexpr platform::Quat IDENTITY{1, 0, 0, 0};
 constexpr platform::Color WHITE{1, 1, 1, 1};
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 class WarParticleTest : public ::testing::Test {
 protected:
@@ -100,7 +94,7 @@ TEST_F(WarParticleTest, BadSheetsAreRefusedAndKeepTheOldOne) {
     };
     const auto* material = manager.ParticleMat().get();
     for (const auto& c : cases) {
-        const std::string message = ErrorOf([&] { manager.LoadParticleSheet(c.bytes, "test/SP2"); });
+        const std::string message = ExceptionOf([&] { manager.LoadParticleSheet(c.bytes, "test/SP2"); });
         EXPECT_NE(message.find("test/SP2"), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
         EXPECT_EQ(manager.ParticleMat().get(), material);
@@ -267,7 +261,7 @@ TEST_F(WarParticleTest, TheUprightRotationFollowsTheSideTheLocalPlayerWatchesFro
 }
 
 TEST_F(WarParticleTest, UnknownEffectsAndAMissingSheet) {
-    EXPECT_NE(ErrorOf([&] { Floor(WarParticleType::LR_ATK); }).find("no effect record for LR_ATK"),
+    EXPECT_NE(ExceptionOf([&] { Floor(WarParticleType::LR_ATK); }).find("no effect record for LR_ATK"),
               std::string::npos);
     WarParticleManager bare;
     bare.LoadParticleDatas(WarParticleManager::WriteRecords(std::vector<WarParticleData>{
