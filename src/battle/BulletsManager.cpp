@@ -11,14 +11,6 @@
 #include "data/KeyedTableFile.h"
 
 namespace battle {
-namespace {
-
-std::string TypeLabel(data::BulletType type) {
-    std::string_view name = data::EnumName(type);
-    return name.empty() ? std::to_string(data::EnumValue(type)) : std::string(name);
-}
-
-}  // namespace
 
 BulletsManager& BulletsManager::Instance() {
     static BulletsManager instance;
@@ -31,45 +23,14 @@ BulletsManager::~BulletsManager() = default;
 
 std::vector<BulletData> BulletsManager::ReadRecords(std::span<const uint8_t> bytes,
                                                     const std::string& source) {
-    core::BinaryReader reader(bytes, source);
-    const int32_t count = reader.ReadByte("count");
-    std::vector<BulletData> records;
-    records.reserve(static_cast<size_t>(count));
-    std::map<data::BulletType, int32_t> seen;
-    for (int32_t i = 0; i < count; ++i) {
-        reader.SetRecord(fmt::format("record {}", i));
-        records.emplace_back(reader);
-        const auto key = records.back().MType;
-        if (auto [it, fresh] = seen.emplace(key, i); !fresh)
-            reader.Fail("MType",
-                        fmt::format("duplicate key {} (already in record {})", TypeLabel(key), it->second));
-    }
-    reader.SetRecord({});
-    reader.ExpectEnd();
-    return records;
+    return data::ReadKeyedRecords<BulletData>(bytes, source, "MType",
+                                              [](const BulletData& r) { return r.MType; });
 }
 
 std::vector<uint8_t> BulletsManager::WriteRecords(std::span<const BulletData> records,
                                                   const std::string& source) {
-    if (records.size() > 255)
-        throw core::DataError(
-            fmt::format("{}: {} records do not fit the one-byte record count", source, records.size()));
-    core::BinaryWriter writer;
-    writer.WriteByte(static_cast<int32_t>(records.size()), "count");
-    std::map<data::BulletType, size_t> seen;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const auto key = records[i].MType;
-        const std::string label = fmt::format("{}: record {} ({})", source, i, TypeLabel(key));
-        if (auto [it, fresh] = seen.emplace(key, i); !fresh)
-            throw core::DataError(
-                fmt::format("{}: field MType: duplicate key (already in record {})", label, it->second));
-        try {
-            records[i].Serialize(writer);
-        } catch (const core::DataError& e) {
-            throw core::DataError(fmt::format("{}: {}", label, e.what()));
-        }
-    }
-    return writer.Take();
+    return data::WriteKeyedRecords<BulletData>(records, source, "MType",
+                                               [](const BulletData& r) { return r.MType; });
 }
 
 void BulletsManager::LoadDatas() {
@@ -90,7 +51,7 @@ const BulletData& BulletsManager::GetBulletDataByType(data::BulletType bulletTyp
     auto it = mBulletDataDict.find(bulletType);
     if (it == mBulletDataDict.end())
         throw std::out_of_range(
-            fmt::format("{}: no bullet record for kind {}", BULLET_DATA_PATH, TypeLabel(bulletType)));
+            fmt::format("{}: no bullet record for kind {}", BULLET_DATA_PATH, data::EnumLabel(bulletType)));
     return *it->second;
 }
 
