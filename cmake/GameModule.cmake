@@ -6,6 +6,14 @@ set(GAME_WARNINGS -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
 if(GAME_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND GAME_WARNINGS -Wno-error=maybe-uninitialized)
 endif()
+# At -O3, GCC 12 inlines std::string, std::vector and member-pointer copies far enough to report
+# impossible overlaps, bounds and uninitialised reads (GCC bugs 105329, 105651), so its optimised
+# build keeps those as warnings; later compilers and the other build types still fail on them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  list(APPEND GAME_WARNINGS -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow
+       -Wno-error=maybe-uninitialized)
+endif()
 
 function(game_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE_DIRS" ${ARGN})
