@@ -50,6 +50,16 @@ void WarScene::InitScenePosInfos() {
         for (int32_t col = 0; col < sceneCols; ++col) cells.Add(ScenePosInfo(row, col));
         scenePosInfosMap.Add(std::move(cells));
     }
+    // Each side's list gets its storage now, in place (a copied cell would copy its lists), so
+    // a unit entering a cell for the first time in the battle does not allocate. Only a cell
+    // holding more than CELL_UNITS_RESERVED units of one side grows its list.
+    for (int32_t row = 0; row < sceneRows; ++row) {
+        for (int32_t col = 0; col < sceneCols; ++col) {
+            ScenePosInfo& cell = scenePosInfosMap[row][col];
+            cell.PlayerAttackableItems.Allocate(CELL_UNITS_RESERVED);
+            cell.OpponentAttackableItems.Allocate(CELL_UNITS_RESERVED);
+        }
+    }
 }
 
 void WarScene::ClearScenePosInfos() {

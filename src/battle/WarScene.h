@@ -26,6 +26,9 @@ public:
     static constexpr float WORLD_INTERVAL = 1.2f;
     static constexpr int32_t CAMERA_MOVE_SPACE = 8;
     static constexpr int32_t MAX_DEPLOYED_FORM_COLS = 9;
+    // Room per cell and side made when the cells are built: the movement rules let two units of
+    // a side share a cell (one of them passing through); the rest is headroom.
+    static constexpr int32_t CELL_UNITS_RESERVED = 4;
     // The zoom a full screen-height pinch or one scroll unit amounts to; set by ResetWarCamera.
     static inline float MAX_DIFF_CAM_ORTH_SIZE = 24.0f;
 
@@ -54,7 +57,8 @@ public:
     WarPos SceneCenterPos() const { return SceneRect().GetCenter(); }
 
     // ---- lifecycle ----
-    // Builds every cell, rows outer and columns inner; a second call rebuilds them empty.
+    // Builds every cell, rows outer and columns inner, with room for CELL_UNITS_RESERVED units
+    // per side; a second call rebuilds them empty.
     void InitScenePosInfos();
     // Releases every row and the map; the occupancy calls are then programming errors.
     void ClearScenePosInfos();
