@@ -59,6 +59,12 @@ TEST_F(AttrAnimCtrlTest, CountsInStepsOfATenthAfterTheDelayAndEndsOnTheExactValu
          {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f}},
         // A bar below the smallest step is reached at the first one.
         {5, 0.003f, {"1", "2", "3", "4", "5"}, {0.003f, 0.003f, 0.003f, 0.003f, 0.003f}},
+        // Ten steps of 0.09 add up to just under 0.9 in floats: the end sets the value itself.
+        {10, 0.9f, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+         {0.09f, 0.18f, 0.27f, 0.36f, 0.45f, 0.54f, 0.63f, 0.72f, 0.81f, 0.9f}},
+        // Within 0.01 of the end counts as there: the ninth step of 0.01 finishes at 0.095.
+        {0, 0.095f, {"0", "0", "0", "0", "0", "0", "0", "0", "0"},
+         {0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.06f, 0.07f, 0.08f, 0.095f}},
         {1000, 0.25f, {"100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"},
          {0.025f, 0.05f, 0.075f, 0.1f, 0.125f, 0.15f, 0.175f, 0.2f, 0.225f, 0.25f}},
     };

@@ -5,6 +5,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIEventListener.h"
 #include "platform/ui/UIInput.h"
+#include "platform/ui/UIPlayOnce.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UIRoot.h"
@@ -28,6 +29,7 @@ void RegisterUIComponents() {
     types.Register<UISlider>("UISlider");
     types.Register<UIInput>("UIInput");
     types.Register<UIAnchor>("UIAnchor");
+    types.Register<UIPlayOnce>("UIPlayOnce");
 }
 
 }  // namespace platform
