@@ -6,14 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/KeyedTableFile.h"
+
 namespace ai {
 namespace {
-
-// Later errors in the record then name its key as well as its position ("record 3 (SINGLE_5)").
-void LabelWithKey(core::BinaryReader& reader, std::string_view key) {
-    reader.SetRecord(reader.Record().empty() ? std::string(key)
-                                             : fmt::format("{} ({})", reader.Record(), key));
-}
 
 constexpr std::array<std::string_view, FormationAIData::MarkGroup::ATK_TYPE_COUNT> kAtkColumns = {
     "Enemy_LR", "Enemy_Melee"};
@@ -74,7 +70,7 @@ FormationAIData::FormationAIData(core::BinaryReader& reader) {
     const int32_t type = reader.ReadByte("AIGroupType");
     if (type > MAX_FORMATION_INDEX) reader.Fail("AIGroupType", fmt::format("{} is outside 0..7", type));
     AIGroupType = static_cast<data::FormationAIGroupType>(type);
-    LabelWithKey(reader, data::EnumName(AIGroupType));
+    data::LabelRecordWithKey(reader, AIGroupType);
     MainForIndex = reader.ReadByte("MainForIndex");
     if (MainForIndex > MAX_FORMATION_INDEX)
         reader.Fail("MainForIndex", fmt::format("formation index {} is outside 0..7", MainForIndex));

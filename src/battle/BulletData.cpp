@@ -4,22 +4,10 @@
 
 #include <cmath>
 
+#include "data/KeyedTableFile.h"
+
 namespace battle {
 namespace {
-
-// Later errors in the record then name its key as well as its position ("record 3 (SINGLE_5)").
-void LabelWithKey(core::BinaryReader& reader, std::string_view key) {
-    reader.SetRecord(reader.Record().empty() ? std::string(key)
-                                             : fmt::format("{} ({})", reader.Record(), key));
-}
-
-template <typename E>
-E ReadNamed(core::BinaryReader& reader, std::string_view field) {
-    const int32_t value = reader.ReadByte(field);
-    const E e = static_cast<E>(value);
-    if (data::EnumName(e).empty()) reader.Fail(field, fmt::format("{} is not a known value", value));
-    return e;
-}
 
 float ReadFinite(core::BinaryReader& reader, std::string_view field) {
     const float value = reader.ReadFloat(field);
@@ -36,13 +24,13 @@ float SourceFinite(const data::SourceRecord& options, std::string_view key) {
 }  // namespace
 
 BulletData::BulletData(core::BinaryReader& reader) {
-    MType = ReadNamed<data::BulletType>(reader, "MType");
-    LabelWithKey(reader, data::EnumName(MType));
+    MType = data::ReadNamedEnum<data::BulletType>(reader, "MType");
+    data::LabelRecordWithKey(reader, MType);
     AType = static_cast<data::BulletAttackType>(reader.ReadByte("AType"));
     HSpeed = reader.ReadByte("HSpeed");
     if (HSpeed < 1) reader.Fail("HSpeed", "a speed of 0 cells per tick would never arrive");
-    FlyEffect = ReadNamed<data::WarParticleType>(reader, "FlyEffect");
-    HitEffect = ReadNamed<data::WarParticleType>(reader, "HitEffect");
+    FlyEffect = data::ReadNamedEnum<data::WarParticleType>(reader, "FlyEffect");
+    HitEffect = data::ReadNamedEnum<data::WarParticleType>(reader, "HitEffect");
     HitEffectLive = ReadFinite(reader, "HitEffectLive");
     FlyEffectScaleX = ReadFinite(reader, "FlyEffectScaleX");
     FlyEffectScaleY = ReadFinite(reader, "FlyEffectScaleY");

@@ -5,22 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "data/KeyedTableFile.h"
+
 namespace presentation {
 namespace {
-
-// Later errors in the record then name its key as well as its position ("record 3 (SINGLE_5)").
-void LabelWithKey(core::BinaryReader& reader, std::string_view key) {
-    reader.SetRecord(reader.Record().empty() ? std::string(key)
-                                             : fmt::format("{} ({})", reader.Record(), key));
-}
-
-template <typename E>
-E ReadNamed(core::BinaryReader& reader, std::string_view field) {
-    const int32_t value = reader.ReadByte(field);
-    const E e = static_cast<E>(value);
-    if (data::EnumName(e).empty()) reader.Fail(field, fmt::format("{} is not a known value", value));
-    return e;
-}
 
 bool ReadFlag(core::BinaryReader& reader, std::string_view field) {
     const int32_t value = reader.ReadByte(field);
@@ -37,14 +25,14 @@ bool SourceFlag(const data::SourceRecord& options, std::string_view key) {
 }  // namespace
 
 WarParticleData::WarParticleData(core::BinaryReader& reader) {
-    MType = ReadNamed<data::WarParticleType>(reader, "MType");
-    LabelWithKey(reader, data::EnumName(MType));
+    MType = data::ReadNamedEnum<data::WarParticleType>(reader, "MType");
+    data::LabelRecordWithKey(reader, MType);
     IsAutoDestroy = ReadFlag(reader, "IsAutoDestroy");
-    MAnimType = ReadNamed<ParticleAnimType>(reader, "MAnimType");
+    MAnimType = data::ReadNamedEnum<ParticleAnimType>(reader, "MAnimType");
     AnimInv = reader.ReadFloat("AnimInv");
     if (!std::isfinite(AnimInv)) reader.Fail("AnimInv", fmt::format("{} is not a finite number", AnimInv));
     IsAnimLoop = ReadFlag(reader, "IsAnimLoop");
-    ParticleActionType = ReadNamed<WarParticleActionType>(reader, "ParticleActionType");
+    ParticleActionType = data::ReadNamedEnum<WarParticleActionType>(reader, "ParticleActionType");
 }
 
 WarParticleData::WarParticleData(const data::SourceRecord& options) {
