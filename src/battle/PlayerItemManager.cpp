@@ -40,6 +40,7 @@ void PlayerItemManager::ApplyWarDatas(PlayerManager& playerManager_, FormationMa
     warInputCtrl = warInputCtrl_;
     tickManager = &tickManager_;
     eventManager = &eventManager_;
+    mNotificationList.Allocate(RESERVED_QUEUED_NOTIFICATIONS);
     CreatePlayerItemForAllPlayers();
 }
 
@@ -104,6 +105,11 @@ NotificationList PlayerItemManager::GetItemNotificationsByTick() {
     NotificationList tickInfos = std::move(mNotificationList);
     mNotificationList = {};
     return tickInfos;
+}
+
+void PlayerItemManager::TakeItemNotificationsByTick(NotificationList& into) {
+    for (const Notification& infos : mNotificationList) into.Add(infos);
+    mNotificationList.Clear();
 }
 
 void PlayerItemManager::ProcessItems(const NotificationList* items) {

@@ -28,6 +28,9 @@ class PlayerItemManager : public IFormItemDirectory {
 public:
     // Item id = index in the side's army + 100 x player id.
     static constexpr int32_t BASE_ITEM_ID_REF_PLAYER_ID_FACTOR = 100;
+    // Notifications the queue has room for from ApplyWarDatas on: one command per item of two
+    // full sides fits; it grows only beyond.
+    static constexpr int32_t RESERVED_QUEUED_NOTIFICATIONS = 32;
 
     static PlayerItemManager& Instance();
     // A manager of its own for tests and batch runs; the game uses Instance().
@@ -63,8 +66,11 @@ public:
     const core::MFList<PlayerItem_Formation*>& PlayerItemList() const { return mPlayerItemList; }
 
     void NotifyItemInfos(const Notification& itemInfos) { mNotificationList.Add(itemInfos); }
-    // The queue as it stands, in queue order; the queue is emptied. Once per tick start.
+    // The queue as it stands, in queue order; the queue is emptied, its storage handed over.
     NotificationList GetItemNotificationsByTick();
+    // The queue appended to `into` in queue order; the queue is emptied and keeps its storage,
+    // so queuing and taking allocate nothing once both have room. Once per tick start.
+    void TakeItemNotificationsByTick(NotificationList& into);
     const NotificationList& PendingNotifications() const { return mNotificationList; }
     // Applies a tick's notifications in order. Those without an "i" and a "t", or naming no item,
     // are skipped; a null list does nothing.

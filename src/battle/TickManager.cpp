@@ -42,11 +42,15 @@ void TickManager::ApplyWarDatas(TickParticipants& participants_, core::ClientEve
     tickValidateValues.clear();
     tickValidateValues.reserve(RESERVED_TICKS + 1);
     tickRecords.reserve(RESERVED_TICKS + 1);
+    recordedItems.Allocate(RESERVED_NOTIFICATIONS);
+    processingItems.Allocate(RESERVED_TICK_NOTIFICATIONS);
     InstallOfflineNotifier();
 }
 
 void TickManager::Clear() {
     tickRecords = std::vector<TickRecord>();
+    recordedItems.Release();
+    processingItems.Release();
     participants = nullptr;
     notifyTickInfosHandler = nullptr;
 }
@@ -71,27 +75,29 @@ const TickManager::TickRecord* TickManager::FindRecord(int32_t tick) const {
 
 void TickManager::RecordCopy(int32_t tick, const NotificationList* list) {
     TickRecord& record = RecordSlot(tick);
+    const int32_t count = list != nullptr ? list->size : 0;
+    // A tick recorded again (a server resending it) reuses its range when the list fits; the
+    // range it leaves otherwise stays unused until Reset.
+    if (count > record.room) {
+        record.first = recordedItems.size;
+        record.room = count;
+        for (int32_t i = 0; i < count; ++i) recordedItems.Add(list->buffer[i]);
+    } else {
+        for (int32_t i = 0; i < count; ++i) recordedItems[record.first + i] = list->buffer[i];
+    }
     record.recorded = true;
     record.hasList = list != nullptr;
-    record.list.Clear();
-    if (list != nullptr && list->size > 0) record.list.CopyFrom(*list);
+    record.count = count;
 }
 
-void TickManager::RecordMove(int32_t tick, NotificationList&& list) {
-    TickRecord& record = RecordSlot(tick);
-    record.recorded = true;
-    record.hasList = true;
-    // An incoming list that owns no storage would only throw away the slot's.
-    if (list.HasBuffer()) record.list = std::move(list);
-    else record.list.Clear();
+std::span<const Notification> TickManager::RecordedItems(const TickRecord& record) const {
+    if (record.count == 0) return {};
+    return {recordedItems.buffer.get() + record.first, static_cast<size_t>(record.count)};
 }
 
 void TickManager::ForgetRecords() {
-    for (TickRecord& record : tickRecords) {
-        record.recorded = false;
-        record.hasList = false;
-        record.list.Clear();
-    }
+    for (TickRecord& record : tickRecords) record = TickRecord();
+    recordedItems.Clear();
 }
 
 void TickManager::OnWarUpdate_Start(float gameTime) {
@@ -150,7 +156,7 @@ core::Routine TickManager::ProcessTick(int32_t tick) {
         throw std::out_of_range(fmt::format("TickManager: no notification list recorded for tick {}", tick));
     const bool hasItems = record->hasList;
     processingItems.Clear();
-    if (hasItems && record->list.size > 0) processingItems.CopyFrom(record->list);
+    for (const Notification& notification : RecordedItems(*record)) processingItems.Add(notification);
     Participants().ProcessItems(hasItems ? &processingItems : nullptr);
     Participants().UpdatePlayerItems_OnTick(tick);
     Participants().UpdateGlobalAI(tick);
@@ -188,7 +194,12 @@ TickManager::TickInfosDict TickManager::GetTickInfosDict() const {
     for (int32_t tick = 1; tick <= curTickCount; ++tick) {
         const TickRecord* record = FindRecord(tick);
         if (record == nullptr) break;
-        copy.emplace(tick, record->hasList ? std::optional<NotificationList>(record->list) : std::nullopt);
+        std::optional<NotificationList> list;
+        if (record->hasList) {
+            list.emplace();
+            for (const Notification& notification : RecordedItems(*record)) list->Add(notification);
+        }
+        copy.emplace(tick, std::move(list));
     }
     return copy;
 }
@@ -198,9 +209,10 @@ void TickManager::SetTickInfosDict(TickInfosDict infosDict) {
     for (auto& [tick, list] : infosDict) RecordCopy(tick, list ? &*list : nullptr);
 }
 
-const NotificationList* TickManager::GetTickInfos(int32_t tick) const {
+std::optional<std::span<const Notification>> TickManager::GetTickInfos(int32_t tick) const {
     const TickRecord* record = FindRecord(tick);
-    return record != nullptr && record->hasList ? &record->list : nullptr;
+    if (record == nullptr || !record->hasList) return std::nullopt;
+    return RecordedItems(*record);
 }
 
 bool TickManager::ValidateTick(int32_t tick, int32_t val) const {
@@ -222,7 +234,16 @@ void TickManager::InstallOnlineNotifier() {
 }
 
 void TickManager::NotifyTickInfos_Offline(int32_t tick) {
-    RecordMove(tick, Participants().GetItemNotificationsByTick());
+    // The queue is appended straight to the store as a fresh range (offline, a tick is
+    // recorded once; SetInitLockedTick's empty lists leave no range behind).
+    const int32_t first = recordedItems.size;
+    Participants().TakeItemNotificationsByTick(recordedItems);
+    TickRecord& record = RecordSlot(tick);
+    record.recorded = true;
+    record.hasList = true;
+    record.first = first;
+    record.count = recordedItems.size - first;
+    record.room = record.count;
 }
 
 void TickManager::NotifyTickInfos_Online(int32_t tick) {

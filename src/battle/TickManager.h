@@ -2,7 +2,8 @@
 // Turns the battle's variable frame time into fixed 0.2-second ticks and runs each tick's work
 // as a five-step routine on core::MyCoroutineManager, one step per routine advance. Owns the
 // per-tick notification lists and check values of the current battle, in tables indexed by
-// tick that are reserved when a war is applied so that a running battle does not allocate. Driven by the war
+// tick that are reserved when a war is applied so that a running battle does not allocate (the
+// lists of all ticks share one store, each tick a range of it). Driven by the war
 // lifecycle (Reset, ApplyWarDatas, then once per play frame UpdateTimeInfos_PerFrame and, when
 // that allows, OnWarUpdate_Update); the participants it was given must outlive the battle's
 // ticks. Main thread only; simulation state changes only inside the tick routine.
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "battle/LockstepMessages.h"
@@ -34,6 +36,11 @@ public:
     static constexpr int32_t RESERVED_TICKS = 2048;
     // Ticks are table indices: a tick outside 0..MAX_TICK is refused rather than grown to.
     static constexpr int32_t MAX_TICK = 1 << 22;
+    // Notifications the shared list store has room for from ApplyWarDatas on (two per reserved
+    // tick on average; an AI battle of nine a side queues well under one); it grows only beyond.
+    static constexpr int32_t RESERVED_NOTIFICATIONS = 2 * RESERVED_TICKS;
+    // Room of the running tick's copy of its list; a longer list grows it once.
+    static constexpr int32_t RESERVED_TICK_NOTIFICATIONS = 64;
 
     using TickInfosDict = std::map<int32_t, std::optional<NotificationList>>;
 
@@ -90,8 +97,9 @@ public:
     // The recorded lists of ticks 1, 2, ... up to CurTick, stopping at the first tick without one.
     TickInfosDict GetTickInfosDict() const;
     void SetTickInfosDict(TickInfosDict infosDict);
-    // The list recorded for `tick`: null when none is recorded or it was recorded as no list.
-    const NotificationList* GetTickInfos(int32_t tick) const;
+    // The list recorded for `tick`: nullopt when none is recorded or it was recorded as no list.
+    // The view is valid until the next list is recorded.
+    std::optional<std::span<const Notification>> GetTickInfos(int32_t tick) const;
 
     // True when no check value exists for `tick`, else whether `val` equals it.
     bool ValidateTick(int32_t tick, int32_t val) const;
@@ -110,11 +118,15 @@ public:
     void OnServerTickInfosUpdate(const ServerTickMessage& message);
 
 private:
-    // What is recorded for one tick: nothing, no list (a server may send that), or a list.
+    // What is recorded for one tick: nothing, no list (a server may send that), or a list,
+    // which is `count` notifications of recordedItems from `first`. `room` is how many the
+    // range can hold when the tick is recorded again.
     struct TickRecord {
         bool recorded = false;
         bool hasList = false;
-        NotificationList list;
+        int32_t first = 0;
+        int32_t count = 0;
+        int32_t room = 0;
     };
 
     // The five steps of tick `tick`, one per routine advance.
@@ -123,9 +135,10 @@ private:
     // The slot of `tick`, the table grown to hold it; throws for a tick outside 0..MAX_TICK.
     TickRecord& RecordSlot(int32_t tick);
     const TickRecord* FindRecord(int32_t tick) const;
-    // Records a copy into the slot's own storage, reusing its capacity.
+    // Records a copy of `list` (null: no list) in the slot's range when it fits, else at the end
+    // of the store.
     void RecordCopy(int32_t tick, const NotificationList* list);
-    void RecordMove(int32_t tick, NotificationList&& list);
+    std::span<const Notification> RecordedItems(const TickRecord& record) const;
     void ForgetRecords();
 
     int32_t curTickCount = 0;
@@ -140,6 +153,8 @@ private:
     bool isCurTickProcessing = false;
 
     std::vector<TickRecord> tickRecords;
+    // Every recorded tick's notifications, each tick a range; emptied (storage kept) by Reset.
+    NotificationList recordedItems;
     std::function<void(int32_t)> notifyTickInfosHandler;
     std::vector<std::optional<int32_t>> tickValidateValues;
     // The running tick's list, copied out of its record: a network message handled while the

@@ -15,6 +15,7 @@ public:
         BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
     }
     NotificationList GetItemNotificationsByTick() override { return items.GetItemNotificationsByTick(); }
+    void TakeItemNotificationsByTick(NotificationList& into) override { items.TakeItemNotificationsByTick(into); }
     void ProcessItems(const NotificationList* list) override { items.ProcessItems(list); }
     void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
     void UpdateGlobalAI(int32_t) override {}

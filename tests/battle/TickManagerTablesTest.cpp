@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -21,9 +22,9 @@ NotificationList ListOf(std::vector<int32_t> itemIds) {
     return list;
 }
 
-std::vector<int32_t> ItemIds(const NotificationList* list) {
+std::vector<int32_t> ItemIds(std::optional<std::span<const Notification>> list) {
     std::vector<int32_t> ids;
-    if (list != nullptr)
+    if (list)
         for (const Notification& n : *list) ids.push_back(n.Get("i"));
     return ids;
 }
@@ -66,10 +67,10 @@ TEST_F(TickTablesTest, ListsAtAnyTickBeyondTheReservedRoomAreRecordedAsIndepende
     EXPECT_TRUE(tm.CheckTickInfosReady(far + 1));
     EXPECT_FALSE(tm.CheckTickInfosReady(far + 2));
     EXPECT_EQ(ItemIds(tm.GetTickInfos(far)), (std::vector<int32_t>{4, 5}));
-    EXPECT_EQ(tm.GetTickInfos(far + 1), nullptr);
+    EXPECT_FALSE(tm.GetTickInfos(far + 1));
     EXPECT_EQ(tm.MaxUpdatedTickByServer(), far + 1);
     EXPECT_FALSE(tm.CheckTickInfosReady(-1));
-    EXPECT_EQ(tm.GetTickInfos(TickManager::MAX_TICK + 5), nullptr);
+    EXPECT_FALSE(tm.GetTickInfos(TickManager::MAX_TICK + 5));
 }
 
 TEST_F(TickTablesTest, ARecordedTickIsReplacedWholeNotMerged) {
@@ -78,10 +79,10 @@ TEST_F(TickTablesTest, ARecordedTickIsReplacedWholeNotMerged) {
     EXPECT_EQ(ItemIds(tm.GetTickInfos(7)), (std::vector<int32_t>{8}));
     Server(7, {std::nullopt});
     EXPECT_TRUE(tm.CheckTickInfosReady(7));
-    EXPECT_EQ(tm.GetTickInfos(7), nullptr);
+    EXPECT_FALSE(tm.GetTickInfos(7));
     tm.MockTickInfosForTick(7);
-    ASSERT_NE(tm.GetTickInfos(7), nullptr);
-    EXPECT_EQ(tm.GetTickInfos(7)->size, 0);
+    ASSERT_TRUE(tm.GetTickInfos(7));
+    EXPECT_EQ(tm.GetTickInfos(7)->size(), 0u);
 }
 
 TEST_F(TickTablesTest, TicksTheTablesCannotIndexAreRefused) {

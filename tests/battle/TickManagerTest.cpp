@@ -172,8 +172,8 @@ TEST_F(TickFixture, CommandsQueuedBetweenTickStartsAreAppliedInTheNextTickInIssu
     auto formations2 = std::find_if(all.begin(), all.end(),
                                     [](const std::string& c) { return c.rfind("formations 2", 0) == 0; });
     EXPECT_LT(process2, formations2);
-    ASSERT_NE(tm.GetTickInfos(2), nullptr);
-    EXPECT_EQ(tm.GetTickInfos(2)->size, 3);
+    ASSERT_TRUE(tm.GetTickInfos(2));
+    EXPECT_EQ(tm.GetTickInfos(2)->size(), 3u);
 }
 
 TEST_F(TickFixture, ATickWithoutARecordedListStopsWithAnError) {
@@ -236,9 +236,9 @@ TEST_F(TickFixture, ServerMessagesRecordListsPerTickAndTheRequestedInterval) {
     EXPECT_TRUE(tm.CheckTickInfosReady(4));
     EXPECT_TRUE(tm.CheckTickInfosReady(5));
     EXPECT_FALSE(tm.CheckTickInfosReady(6));
-    ASSERT_NE(tm.GetTickInfos(3), nullptr);
+    ASSERT_TRUE(tm.GetTickInfos(3));
     EXPECT_EQ((*tm.GetTickInfos(3))[0].Get("i"), 4);
-    EXPECT_EQ(tm.GetTickInfos(4), nullptr);
+    EXPECT_FALSE(tm.GetTickInfos(4));
     EXPECT_EQ(tm.MaxUpdatedTickByServer(), 5);
     EXPECT_EQ(tm.ChangeTickIntervalTickForNet(), -1);
 

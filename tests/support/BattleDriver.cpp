@@ -72,6 +72,9 @@ public:
     battle::NotificationList GetItemNotificationsByTick() override {
         return battle::PlayerItemManager::Instance().GetItemNotificationsByTick();
     }
+    void TakeItemNotificationsByTick(battle::NotificationList& into) override {
+        battle::PlayerItemManager::Instance().TakeItemNotificationsByTick(into);
+    }
     void ProcessItems(const battle::NotificationList* items) override {
         battle::PlayerItemManager::Instance().ProcessItems(items);
     }
