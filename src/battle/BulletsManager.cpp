@@ -85,6 +85,8 @@ void BulletsManager::ApplyWarDatas(TickManager& tickManager_, WarScene* warScene
 
 void BulletsManager::PrepareBulletInstances() {
     AllocateMoreBulletInstances(FIRST_ALLOCATE_BULLET_INSTANCES_COUNT);
+    // Room for every bullet of the first pool in flight at once, so firing does not grow the list.
+    mFiredBulletsList.Allocate(FIRST_ALLOCATE_BULLET_INSTANCES_COUNT);
 }
 
 void BulletsManager::AllocateMoreBulletInstances(int32_t count) {

@@ -57,7 +57,8 @@ public:
     // Before a battle: every bullet of the last battle is dropped; empty flight list and pool.
     void Reset();
     // When the battle is set up: takes the tick engine and the battlefield that bullets read,
-    // then fills the pool with FIRST_ALLOCATE_BULLET_INSTANCES_COUNT bullets.
+    // then fills the pool with FIRST_ALLOCATE_BULLET_INSTANCES_COUNT bullets and gives the flight
+    // list room for as many.
     void ApplyWarDatas();
     void ApplyWarDatas(TickManager& tickManager, WarScene* warScene);
     // Fires one bullet of `bulletType` (a kind without a record is a programming error); both

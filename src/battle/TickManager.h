@@ -36,8 +36,8 @@ public:
     static constexpr int32_t RESERVED_TICKS = 2048;
     // Ticks are table indices: a tick outside 0..MAX_TICK is refused rather than grown to.
     static constexpr int32_t MAX_TICK = 1 << 22;
-    // Notifications the shared list store has room for from ApplyWarDatas on (two per reserved
-    // tick on average; an AI battle of nine a side queues well under one); it grows only beyond.
+    // Notifications the shared list store has room for from ApplyWarDatas on: two per reserved
+    // tick (two side AIs of nine formations queue under two a tick); it grows only beyond.
     static constexpr int32_t RESERVED_NOTIFICATIONS = 2 * RESERVED_TICKS;
     // Room of the running tick's copy of its list; a longer list grows it once.
     static constexpr int32_t RESERVED_TICK_NOTIFICATIONS = 64;
