@@ -1,0 +1,143 @@
+// Once a battle runs, a tick allocates nothing: the grid's cell lists, the command queue, the
+// tick lists' store, the bullet pool and its flight list all get their room while the battle
+// loads. Counted by replacing the global allocation functions of this test executable.
+//
+// The sides are commanded from here, through their command items as a player's taps would,
+// rather than by the side AIs: the side AI still allocates while it runs (a new group's state
+// tables, copies of the formation lists), which this test would otherwise report as the battle's.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "battle/Formation.h"
+#include "battle/PlayerItemManager.h"
+#include "battle/PlayerItem_Formation.h"
+#include "battle/TickManager.h"
+#include "battle/WarResultType.h"
+#include "battle/geometry/WarUtils.h"
+#include "presentation/PresentationHooks.h"
+#include "support/BattleDriver.h"
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+// GCC pairs a free() in operator delete with every new expression it can see and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using battle::PlayerItem_Formation;
+using testsupport::BattleDriver;
+using testsupport::BattleSetup;
+
+// Deployment, the first moves into fresh cells and the first volleys happen before this.
+constexpr int32_t WARM_UP_TICKS = 60;
+constexpr int32_t ATTACK_INTERVAL_TICKS = 5;
+constexpr int32_t SHAPE_INTERVAL_TICKS = 25;
+
+bool Alive(const PlayerItem_Formation* item) {
+    return item->IsDeployed() && item->Form() != nullptr && !item->Form()->IsEnd();
+}
+
+// Every live item attacks a live enemy item, the pairing rotating each round; every few rounds
+// half the items also change shape. Issued between ticks, so the next tick applies them.
+// Returns the commands issued. Allocates nothing itself.
+int32_t Command(int32_t tick) {
+    if (tick % ATTACK_INTERVAL_TICKS != 0) return 0;
+    const auto& items = battle::PlayerItemManager::Instance().PlayerItemList();
+    int32_t issued = 0;
+    for (bool side : {true, false}) {
+        std::array<PlayerItem_Formation*, 32> enemies{};
+        int32_t enemyCount = 0;
+        for (PlayerItem_Formation* item : items)
+            if (item->IsPlayer() != side && Alive(item) && enemyCount < 32) enemies[enemyCount++] = item;
+        if (enemyCount == 0) continue;
+        int32_t index = 0;
+        for (PlayerItem_Formation* item : items) {
+            if (item->IsPlayer() != side || !Alive(item)) continue;
+            item->ATK(enemies[(tick / ATTACK_INTERVAL_TICKS + index) % enemyCount]);
+            ++issued;
+            if (tick % SHAPE_INTERVAL_TICKS == 0 && index % 2 == 0) {
+                item->ChangeFormation((tick / SHAPE_INTERVAL_TICKS + index) %
+                                      battle::WarUtils::FORMATION_COUNT_PER_CMD);
+                ++issued;
+            }
+            ++index;
+        }
+    }
+    return issued;
+}
+
+TEST(BattleAllocationTest, ACommandedNineASideBattleAllocatesNothingPerTickAfterWarmUp) {
+    if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
+    BattleDriver::LoadTables();
+    presentation::PresentationHooks::Uninstall();
+
+    BattleSetup setup;
+    setup.playerArmy = BattleDriver::Army(9, 8, 0, 0);
+    setup.opponentArmy = BattleDriver::Army(9, 8, 5, 2);
+    setup.startIndex = 0;
+    setup.engineSeed = 99;
+    setup.opponentSideAI = false;
+    setup.playerSideAI = false;
+    setup.headless = true;
+    setup.frameTime = 0.2f;
+    setup.recordDigests = false;  // the digest table grows per tick; it is the test's, not the battle's
+
+    const uint64_t beforeLoading = gAllocations.load();
+    BattleDriver driver(setup);
+    driver.Load();
+    // The counter sees this executable's allocations: loading a battle must show as some.
+    ASSERT_GT(gAllocations.load(), beforeLoading);
+
+    auto& ticks = battle::TickManager::Instance();
+    uint64_t counted = 0;
+    int32_t countedTicks = 0;
+    int32_t commands = 0;
+    int32_t applied = 0;
+    std::string allocatingTicks;
+    bool running = true;
+    while (running) {
+        const uint64_t before = gAllocations.load();
+        commands += Command(driver.CompletedTick());
+        running = driver.Tick();
+        const auto list = ticks.GetTickInfos(driver.CompletedTick());
+        applied += list ? static_cast<int32_t>(list->size()) : 0;
+        const uint64_t made = gAllocations.load() - before;
+        if (driver.CompletedTick() <= WARM_UP_TICKS) continue;
+        ++countedTicks;
+        counted += made;
+        if (made > 0 && allocatingTicks.size() < 200)
+            allocatingTicks += " tick " + std::to_string(driver.CompletedTick()) + ": " + std::to_string(made);
+    }
+    const battle::WarResultType result = driver.Snapshot().warResultType;
+    driver.Clear();
+
+    // A battle that really ran past the warm-up, commanded, fought to a result.
+    ASSERT_GT(countedTicks, 100);
+    EXPECT_GT(commands, 200);
+    EXPECT_EQ(applied, commands) << "every issued command reaches a tick's list";
+    EXPECT_NE(result, battle::WarResultType::NONE);
+    EXPECT_EQ(counted, 0u) << "allocations after tick " << WARM_UP_TICKS << " over " << countedTicks
+                           << " ticks:" << allocatingTicks;
+}
+
+}  // namespace
