@@ -68,7 +68,8 @@ public:
             [=](float x, float y) {
                 const float dx = x1 - x0, dy = y1 - y0;
                 const float len2 = dx * dx + dy * dy;
-                const float t = len2 > 0.0f ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+                const float t =
+                    len2 > 0.0f ? std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
                 return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= halfWidth;
             },
             c);
@@ -206,31 +207,56 @@ struct KindLook {
 
 KindLook LookOf(TroopType type) {
     switch (type) {
-        case TroopType::SWORD: return {Weapon::SWORD_SHIELD};
-        case TroopType::DAGGER: return {Weapon::DAGGERS};
-        case TroopType::ARMOR_PIKE: return {Weapon::PIKE};
-        case TroopType::LONG_BOW: return {Weapon::BOW};
-        case TroopType::CROSS_BOW: return {Weapon::CROSSBOW};
-        case TroopType::CATAPULT: return {Weapon::HAMMER, false, true};
-        case TroopType::BALLISTA: return {Weapon::CROSSBOW, false, true};
-        case TroopType::MOUNTED_BOW: return {Weapon::BOW, true};
-        case TroopType::MOUNTED_CROSS_BOW: return {Weapon::CROSSBOW, true};
-        case TroopType::MOUNTED_ARMOR_LANCE: return {Weapon::LANCE, true};
-        case TroopType::MOUNTED_PIKE: return {Weapon::PIKE, true};
-        case TroopType::MOUNTED_HAMMER: return {Weapon::HAMMER, true};
-        case TroopType::CMD_GLADIATOR_1: return {Weapon::SWORD_SHIELD};
-        case TroopType::CMD_ARCHER_1: return {Weapon::BOW};
-        case TroopType::CMD_YATOU_1: return {Weapon::DAGGERS};
-        case TroopType::CMD_DEFENDER_1: return {Weapon::BIG_SHIELD};
-        case TroopType::CMD_DWARF_1: return {Weapon::HAMMER};
-        case TroopType::CMD_NERD_1: return {Weapon::CROSSBOW};
-        case TroopType::CMD_HEAVY_WEAPON_1: return {Weapon::HAMMER};
-        case TroopType::CMD_NECROMANCER_1: return {Weapon::STAFF};
-        case TroopType::CMD_SWORDSMAN_1: return {Weapon::SWORD_SHIELD};
-        case TroopType::CMD_NIJASU_1: return {Weapon::DAGGERS};
-        case TroopType::CMD_WITCH_1: return {Weapon::STAFF};
-        case TroopType::CMD_HARP_1: return {Weapon::HARP};
-        default: return {Weapon::SWORD_SHIELD};
+        case TroopType::SWORD:
+            return {Weapon::SWORD_SHIELD};
+        case TroopType::DAGGER:
+            return {Weapon::DAGGERS};
+        case TroopType::ARMOR_PIKE:
+            return {Weapon::PIKE};
+        case TroopType::LONG_BOW:
+            return {Weapon::BOW};
+        case TroopType::CROSS_BOW:
+            return {Weapon::CROSSBOW};
+        case TroopType::CATAPULT:
+            return {Weapon::HAMMER, false, true};
+        case TroopType::BALLISTA:
+            return {Weapon::CROSSBOW, false, true};
+        case TroopType::MOUNTED_BOW:
+            return {Weapon::BOW, true};
+        case TroopType::MOUNTED_CROSS_BOW:
+            return {Weapon::CROSSBOW, true};
+        case TroopType::MOUNTED_ARMOR_LANCE:
+            return {Weapon::LANCE, true};
+        case TroopType::MOUNTED_PIKE:
+            return {Weapon::PIKE, true};
+        case TroopType::MOUNTED_HAMMER:
+            return {Weapon::HAMMER, true};
+        case TroopType::CMD_GLADIATOR_1:
+            return {Weapon::SWORD_SHIELD};
+        case TroopType::CMD_ARCHER_1:
+            return {Weapon::BOW};
+        case TroopType::CMD_YATOU_1:
+            return {Weapon::DAGGERS};
+        case TroopType::CMD_DEFENDER_1:
+            return {Weapon::BIG_SHIELD};
+        case TroopType::CMD_DWARF_1:
+            return {Weapon::HAMMER};
+        case TroopType::CMD_NERD_1:
+            return {Weapon::CROSSBOW};
+        case TroopType::CMD_HEAVY_WEAPON_1:
+            return {Weapon::HAMMER};
+        case TroopType::CMD_NECROMANCER_1:
+            return {Weapon::STAFF};
+        case TroopType::CMD_SWORDSMAN_1:
+            return {Weapon::SWORD_SHIELD};
+        case TroopType::CMD_NIJASU_1:
+            return {Weapon::DAGGERS};
+        case TroopType::CMD_WITCH_1:
+            return {Weapon::STAFF};
+        case TroopType::CMD_HARP_1:
+            return {Weapon::HARP};
+        default:
+            return {Weapon::SWORD_SHIELD};
     }
 }
 
@@ -238,9 +264,18 @@ KindLook LookOf(TroopType type) {
 // their colours stay clear of both side colours.
 Color32 CommanderColour(TroopType type) {
     static constexpr std::array<Color32, 12> palette{{
-        {236, 186, 0, 255}, {150, 92, 204, 255}, {72, 164, 92, 255}, {232, 142, 40, 255},
-        {44, 172, 172, 255}, {222, 112, 184, 255}, {164, 112, 72, 255}, {160, 160, 170, 255},
-        {164, 204, 64, 255}, {212, 206, 96, 255}, {112, 84, 164, 255}, {64, 124, 64, 255},
+        {236, 186, 0, 255},
+        {150, 92, 204, 255},
+        {72, 164, 92, 255},
+        {232, 142, 40, 255},
+        {44, 172, 172, 255},
+        {222, 112, 184, 255},
+        {164, 112, 72, 255},
+        {160, 160, 170, 255},
+        {164, 204, 64, 255},
+        {212, 206, 96, 255},
+        {112, 84, 164, 255},
+        {64, 124, 64, 255},
     }};
     return palette[static_cast<size_t>(data::EnumValue(type) - 151) % palette.size()];
 }
@@ -305,33 +340,51 @@ EffectLook EffectOf(ParticleAnimType clip) {
     switch (clip) {
         case P::UNIT_BG:
         case P::UNIT_BG_B:
-        case P::CMD_BG: return {Effect::DISC};
-        case P::TARGET_LINE: return {Effect::LINE};
-        case P::LIVE_BAR_F: return {Effect::BAR};
-        case P::TROOP_DEAD: return {Effect::BLOT, {112, 44, 40, 255}};
-        case P::TROOP_FLEE: return {Effect::FIGURE, {176, 176, 184, 255}};
+        case P::CMD_BG:
+            return {Effect::DISC};
+        case P::TARGET_LINE:
+            return {Effect::LINE};
+        case P::LIVE_BAR_F:
+            return {Effect::BAR};
+        case P::TROOP_DEAD:
+            return {Effect::BLOT, {112, 44, 40, 255}};
+        case P::TROOP_FLEE:
+            return {Effect::FIGURE, {176, 176, 184, 255}};
         case P::FORMATION_DISMISS_OPPONENT:
         case P::FORMATION_DISMISS_PLAYER:
-        case P::INPUT_CONFIRM: return {Effect::RING};
+        case P::INPUT_CONFIRM:
+            return {Effect::RING};
         case P::BULLET_ARROW_T_BOW:
         case P::BULLET_ARROW_T_CAR:
         case P::BULLET_ARROW_CMD_R:
-        case P::BULLET_ARROW_CMD_W: return {Effect::ARROW};
+        case P::BULLET_ARROW_CMD_W:
+            return {Effect::ARROW};
         case P::BULLET_DAGGER_T:
-        case P::BULLET_DAGGER_CMD_1: return {Effect::KNIFE, METAL};
-        case P::BULLET_DAGGER_CMD_2: return {Effect::STAR, METAL};
-        case P::BULLET_ROCK: return {Effect::ROCK, {132, 126, 118, 255}};
-        case P::BULLET_BOOM_ROCK: return {Effect::BURST, {255, 168, 40, 255}};
-        case P::BULLET_BOOM_NECRO_P: return {Effect::BURST, {176, 92, 232, 255}};
-        case P::BULLET_BOOM_NECRO_B: return {Effect::BURST, {92, 200, 112, 255}};
-        case P::BULLET_NECRO: return {Effect::ORB, {168, 84, 228, 255}};
-        case P::BULLET_WITCH: return {Effect::ORB, {92, 220, 112, 255}};
-        case P::BULLET_HARP: return {Effect::ORB, {84, 220, 232, 255}};
+        case P::BULLET_DAGGER_CMD_1:
+            return {Effect::KNIFE, METAL};
+        case P::BULLET_DAGGER_CMD_2:
+            return {Effect::STAR, METAL};
+        case P::BULLET_ROCK:
+            return {Effect::ROCK, {132, 126, 118, 255}};
+        case P::BULLET_BOOM_ROCK:
+            return {Effect::BURST, {255, 168, 40, 255}};
+        case P::BULLET_BOOM_NECRO_P:
+            return {Effect::BURST, {176, 92, 232, 255}};
+        case P::BULLET_BOOM_NECRO_B:
+            return {Effect::BURST, {92, 200, 112, 255}};
+        case P::BULLET_NECRO:
+            return {Effect::ORB, {168, 84, 228, 255}};
+        case P::BULLET_WITCH:
+            return {Effect::ORB, {92, 220, 112, 255}};
+        case P::BULLET_HARP:
+            return {Effect::ORB, {84, 220, 232, 255}};
         case P::BE_KNOCKED:
         case P::BE_HURTED:
         case P::LR_ATK:
-        case P::MELEE_ATK: return {Effect::SLASH};
-        default: break;
+        case P::MELEE_ATK:
+            return {Effect::SLASH};
+        default:
+            break;
     }
     const int32_t level = data::EnumValue(clip) - data::EnumValue(P::LEVEL_1) + 1;
     if (level >= 1 && level <= 9) return {Effect::BADGE, {236, 186, 0, 255}, level};
@@ -370,7 +423,9 @@ void DrawEffect(Cell& c, const EffectLook& look, int32_t frame) {
         case Effect::ARROW:
             // Drawn into narrow quads (0.4 to 0.6 wide): a thick shaft, a wide head at +y.
             c.Segment(0.0f, -14.0f, 0.0f, 8.0f, 3.5f, Color32{214, 168, 108, 255});
-            c.Fill([](float x, float y) { return y >= 5.0f && y <= 15.0f && std::abs(x) <= (15.0f - y) * 1.2f; }, METAL);
+            c.Fill(
+                [](float x, float y) { return y >= 5.0f && y <= 15.0f && std::abs(x) <= (15.0f - y) * 1.2f; },
+                METAL);
             c.Box(-10.0f, -15.0f, -4.0f, -9.0f, WHITE);
             c.Box(4.0f, -15.0f, 10.0f, -9.0f, WHITE);
             c.Outline(OUTLINE);
@@ -381,10 +436,11 @@ void DrawEffect(Cell& c, const EffectLook& look, int32_t frame) {
             break;
         case Effect::STAR:
             for (int32_t k = 0; k < 4; ++k)
-                c.Stick(0.0f, 0.0f, 45.0f * static_cast<float>(k) + 22.5f * static_cast<float>(frame), 12.0f * grow,
-                        1.6f, col);
+                c.Stick(0.0f, 0.0f, 45.0f * static_cast<float>(k) + 22.5f * static_cast<float>(frame),
+                        12.0f * grow, 1.6f, col);
             for (int32_t k = 0; k < 4; ++k)
-                c.Stick(0.0f, 0.0f, 180.0f + 45.0f * static_cast<float>(k) + 22.5f * static_cast<float>(frame),
+                c.Stick(0.0f, 0.0f,
+                        180.0f + 45.0f * static_cast<float>(k) + 22.5f * static_cast<float>(frame),
                         12.0f * grow, 1.6f, col);
             break;
         case Effect::ROCK:
@@ -405,8 +461,8 @@ void DrawEffect(Cell& c, const EffectLook& look, int32_t frame) {
         case Effect::BADGE:
             c.Disc(0.0f, 0.0f, 13.0f, col);
             for (int32_t k = 0; k < look.pips; ++k)
-                c.Disc(-7.0f + 7.0f * static_cast<float>(k % 3), 7.0f - 7.0f * static_cast<float>(k / 3), 2.3f,
-                       OUTLINE);
+                c.Disc(-7.0f + 7.0f * static_cast<float>(k % 3), 7.0f - 7.0f * static_cast<float>(k / 3),
+                       2.3f, OUTLINE);
             c.Outline(OUTLINE);
             break;
         case Effect::SLASH:
@@ -471,8 +527,9 @@ StandInSheet MakeStandInSheet(int32_t frames) {
             cell.CopyTo(out.pixels, out.sheet.width, f * CELL, row * CELL);
             out.sheet.entries.push_back(
                 {clips[static_cast<size_t>(row)],
-                 {static_cast<float>(f) / static_cast<float>(frames), static_cast<float>(row) / static_cast<float>(rows),
-                  1.0f / static_cast<float>(frames), 1.0f / static_cast<float>(rows)}});
+                 {static_cast<float>(f) / static_cast<float>(frames),
+                  static_cast<float>(row) / static_cast<float>(rows), 1.0f / static_cast<float>(frames),
+                  1.0f / static_cast<float>(rows)}});
         }
     out.sheet.pixels = out.pixels;
     return out;
@@ -483,7 +540,8 @@ void LoadPresentationTables() {
     if (anims.UnitTexAnimList().size == 0) {
         std::vector<StandInAtlas> atlases;
         for (TroopType type : data::TroopsManager::Instance().TroopTypeList())
-            for (bool side : {true, false}) atlases.push_back(MakeStandInAtlas(type, side, type == TroopType::SWORD));
+            for (bool side : {true, false})
+                atlases.push_back(MakeStandInAtlas(type, side, type == TroopType::SWORD));
         for (TroopType type : data::WarBaseManager::Instance().CommanderTypeList())
             atlases.push_back(MakeStandInAtlas(type, true, false));
         std::vector<presentation::UnitTexAnimRecord> records;

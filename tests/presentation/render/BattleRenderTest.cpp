@@ -47,7 +47,8 @@ using testsupport::BattleDriver;
 constexpr int W = 1280, H = 720;
 
 bool Near(Color32 a, Color32 b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 // Until the battle scene's own ground art exists: the 35 x 56 cells of the battlefield as an
@@ -64,8 +65,9 @@ public:
             for (int x = 0; x < cols * px; ++x) {
                 const bool dark = ((x / px) + (y / px)) % 2 == 0;
                 const bool line = x % px == 0 || y % px == 0;
-                const Color32 c = line ? Color32{70, 96, 60, 255} : dark ? Color32{96, 128, 78, 255}
-                                                                          : Color32{104, 138, 84, 255};
+                const Color32 c = line   ? Color32{70, 96, 60, 255}
+                                  : dark ? Color32{96, 128, 78, 255}
+                                         : Color32{104, 138, 84, 255};
                 uint8_t* p = &pixels[static_cast<size_t>((y * cols * px + x) * 4)];
                 p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
             }
@@ -78,8 +80,8 @@ public:
         const float z = battle::WarUtils::WARSCENE_BASE_POS_Z;
         auto mesh = std::make_shared<platform::Mesh>();
         const Color32 white{255, 255, 255, 255};
-        mesh->AddQuad({{-hw, -hh, z}, {0, 0}, white}, {{hw, hh, z}, {1, 1}, white}, {{hw, -hh, z}, {1, 0}, white},
-                      {{-hw, hh, z}, {0, 1}, white});
+        mesh->AddQuad({{-hw, -hh, z}, {0, 0}, white}, {{hw, hh, z}, {1, 1}, white},
+                      {{hw, -hh, z}, {1, 0}, white}, {{-hw, hh, z}, {0, 1}, white});
         auto& renderer = scene.CreateObject("StandInGround").AddComponent<platform::MeshRenderer>();
         renderer.SetMesh(mesh);
         renderer.SetMaterial(material);
@@ -140,13 +142,23 @@ protected:
     static std::filesystem::path ShotFolder() {
         return std::filesystem::path(std::getenv("GAME_RESOURCES")).parent_path() / "screenshots";
     }
-    static void Save(const Shot& shot) {
+    static void Write(const platform::Image& image, const std::string& name) {
         std::filesystem::create_directories(ShotFolder());
-        const auto file = ShotFolder() / (shot.name + ".png");
-        const auto png = platform::ImageCodec::EncodePng(shot.image);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                    static_cast<std::streamsize>(png.size()));
+        const auto file = ShotFolder() / (name + ".png");
+        const auto png = platform::ImageCodec::EncodePng(image);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         std::printf("battle shot: %s\n", file.c_str());
+    }
+    // The shot, and its middle (320 x 180 pixels) four times enlarged for a closer look.
+    static void Save(const Shot& shot) {
+        Write(shot.image, shot.name);
+        constexpr int zoom = 4, w = W / zoom, h = H / zoom;
+        const platform::Image middle = shot.image.Crop((W - w) / 2, (H - h) / 2, w, h);
+        platform::Image enlarged(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) enlarged.Set(x, y, middle.At(x / zoom, y / zoom));
+        Write(enlarged, shot.name + "_zoom");
     }
 
     struct Unit {
@@ -162,7 +174,8 @@ protected:
                 units.push_back({wb->DrawnPos(), wb->IsPlayer(), true});
             for (const auto* sub : formation->subFormations)
                 for (const battle::Troop* troop : sub->troopArray)
-                    if (troop != nullptr && !troop->isDead) units.push_back({troop->DrawnPos(), troop->IsPlayer(), false});
+                    if (troop != nullptr && !troop->isDead)
+                        units.push_back({troop->DrawnPos(), troop->IsPlayer(), false});
         }
         return units;
     }
@@ -209,7 +222,8 @@ protected:
                 ++shown[side];
             else
                 missing[side] += " (" + std::to_string(static_cast<int>(centre.x)) + ", " +
-                           std::to_string(H - static_cast<int>(centre.y)) + ": " + std::to_string(matches) + ")";
+                                 std::to_string(H - static_cast<int>(centre.y)) + ": " +
+                                 std::to_string(matches) + ")";
         }
         for (int side = 0; side < 2; ++side) {
             const char* name = side == 0 ? "player" : "opponent";
