@@ -85,6 +85,24 @@ TEST_F(TickTablesTest, ARecordedTickIsReplacedWholeNotMerged) {
     EXPECT_EQ(tm.GetTickInfos(7)->size(), 0u);
 }
 
+TEST_F(TickTablesTest, ListsShareOneStoreWithoutOverwritingEachOther) {
+    // A longer list for tick 7 cannot stay in place: it must not run into tick 8's list.
+    Server(7, {ListOf({1}), ListOf({2})});
+    Server(7, {ListOf({3, 4, 5})});
+    EXPECT_EQ(ItemIds(tm.GetTickInfos(7)), (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_EQ(ItemIds(tm.GetTickInfos(8)), (std::vector<int32_t>{2}));
+
+    // Past the store's reserved room it grows, and every earlier tick still reads its own list.
+    const int32_t ticks = TickManager::RESERVED_NOTIFICATIONS / 3 + 50;
+    std::vector<std::optional<NotificationList>> lists;
+    for (int32_t k = 0; k < ticks; ++k) lists.push_back(ListOf({k, k + 1, k + 2}));
+    Server(10, std::move(lists));
+    for (int32_t k = 0; k < ticks; ++k)
+        ASSERT_EQ(ItemIds(tm.GetTickInfos(10 + k)), (std::vector<int32_t>{k, k + 1, k + 2})) << k;
+    EXPECT_EQ(ItemIds(tm.GetTickInfos(7)), (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_EQ(tm.GetTickInfosDict().size(), 0u);  // no tick has run: the dictionary stops at CurTick
+}
+
 TEST_F(TickTablesTest, TicksTheTablesCannotIndexAreRefused) {
     for (int32_t tick : {-1, TickManager::MAX_TICK + 1}) {
         SCOPED_TRACE(tick);
