@@ -1,7 +1,9 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Resources.h"
 #include "platform/render/Material.h"
@@ -36,6 +38,17 @@ const Material* MeshRenderer::MaterialFor(size_t subMesh) const {
     return subMesh < materials_.size() ? materials_[subMesh].get() : nullptr;
 }
 
+std::shared_ptr<Material> MeshRenderer::OwnMaterial() {
+    if (materials_.size() != 1)
+        throw std::logic_error("a renderer needs exactly one material to own a copy of it, not " +
+                               std::to_string(materials_.size()));
+    if (!ownMaterial_ || materials_[0].get() != ownMaterial_.get()) {
+        ownMaterial_ = std::make_shared<Material>(*materials_[0]);
+        materials_[0] = ownMaterial_;
+    }
+    return ownMaterial_;
+}
+
 void MeshRenderer::Configure(const nlohmann::json& fields) {
     for (const auto& [key, value] : fields.items()) {
         if (key == "type") continue;
@@ -49,9 +62,24 @@ void MeshRenderer::Configure(const nlohmann::json& fields) {
         } else if (key == "sortingOrder") {
             if (!value.is_number_integer()) throw std::runtime_error("\"sortingOrder\" must be an integer");
             sortingOrder_ = value.get<int>();
-        } else if (key != "size" && key != "color") {
+        } else if (key != "size" && key != "color" && key != "texture" && key != "tint") {
             throw std::runtime_error("unknown field \"" + key + "\"");
         }
+    }
+    if (auto it = fields.find("texture"); it != fields.end()) {
+        if (!it->is_string()) throw std::runtime_error("\"texture\" must be a resource path");
+        if (materials_.empty()) throw std::runtime_error("\"texture\" needs a \"material\"");
+        auto texture = Resources::Instance().LoadTexture(it->get<std::string>());
+        if (!texture) throw std::runtime_error("no texture at '" + it->get<std::string>() + "'");
+        OwnMaterial()->SetMainTexture(std::move(texture));
+    }
+    if (auto it = fields.find("tint"); it != fields.end()) {
+        if (!it->is_array() || it->size() != 4 ||
+            !std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); }))
+            throw std::runtime_error("\"tint\" must be [r, g, b, a]");
+        if (materials_.empty()) throw std::runtime_error("\"tint\" needs a \"material\"");
+        OwnMaterial()->SetColor(Material::COLOR, {(*it)[0].get<float>(), (*it)[1].get<float>(),
+                                                  (*it)[2].get<float>(), (*it)[3].get<float>()});
     }
     if (fields.contains("mesh")) {
         float width = 1.0f, height = 1.0f;

@@ -5,7 +5,9 @@
 // several, sub-mesh i uses material i and sub-meshes beyond the list are not drawn.
 //
 // Template fields: "material": path, "mesh": "Quad" (a unit quad centred on the object),
-// "size": [w, h] (of the quad), "color": [r, g, b, a] (its vertex colour), "sortingOrder": n.
+// "size": [w, h] (of the quad), "color": [r, g, b, a] (its vertex colour), "sortingOrder": n,
+// and on a copy of the material that this renderer alone holds: "texture": path (its main
+// texture), "tint": [r, g, b, a] (its "_Color"). Those two need "material".
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,10 @@ public:
     const std::vector<std::shared_ptr<const Material>>& Materials() const { return materials_; }
     // The material of a sub-mesh, nullptr when it is not drawn.
     const Material* MaterialFor(size_t subMesh) const;
+    // A copy of its one material that no other renderer draws with, made on the first call (and
+    // again after SetMaterial); changes to it reach this renderer only. Throws std::logic_error
+    // unless the renderer has exactly one material.
+    std::shared_ptr<Material> OwnMaterial();
 
     // Transparent and overlay draws go in increasing sorting order before depth or enable order.
     int SortingOrder() const { return sortingOrder_; }
@@ -46,6 +52,7 @@ protected:
 private:
     std::shared_ptr<Mesh> mesh_;
     std::vector<std::shared_ptr<const Material>> materials_;
+    std::shared_ptr<Material> ownMaterial_;  // materials_[0] when it is this renderer's own
     int sortingOrder_ = 0;
     uint64_t enableSequence_ = 0;
 };

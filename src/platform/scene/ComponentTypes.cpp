@@ -2,6 +2,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PlayOnce.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ ComponentTypes& ComponentTypes::Instance() {
 ComponentTypes::ComponentTypes() {
     Register<Camera>("Camera");
     Register<MeshRenderer>("MeshRenderer");
+    Register<PlayOnce>("PlayOnce");
 }
 
 void ComponentTypes::Register(std::string name, Factory factory) {
