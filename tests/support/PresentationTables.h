@@ -15,8 +15,15 @@
 
 namespace testsupport {
 
-// One stand-in atlas record with the pixels it views.
+// One stand-in atlas record with the pixels it views. Move-only: a copy's record would still
+// view the original's pixels.
 struct StandInAtlas {
+    StandInAtlas() = default;
+    StandInAtlas(StandInAtlas&&) = default;
+    StandInAtlas& operator=(StandInAtlas&&) = default;
+    StandInAtlas(const StandInAtlas&) = delete;
+    StandInAtlas& operator=(const StandInAtlas&) = delete;
+
     std::vector<uint8_t> pixels;
     presentation::UnitTexAnimRecord record;
 };
@@ -28,8 +35,14 @@ inline constexpr int32_t STAND_IN_CELL_PIXELS = 32;
 float StandInUnitSize(data::TroopType type);
 StandInAtlas MakeStandInAtlas(data::TroopType type, bool isPlayer, bool detailed);
 
-// The stand-in effect sheet with its pixels: `frames` frames for every clip.
+// The stand-in effect sheet with its pixels: `frames` frames for every clip. Move-only, as above.
 struct StandInSheet {
+    StandInSheet() = default;
+    StandInSheet(StandInSheet&&) = default;
+    StandInSheet& operator=(StandInSheet&&) = default;
+    StandInSheet(const StandInSheet&) = delete;
+    StandInSheet& operator=(const StandInSheet&) = delete;
+
     std::vector<uint8_t> pixels;
     presentation::WarParticleSheet sheet;
 };

@@ -291,8 +291,10 @@ TEST_F(BattleRenderTest, ABattleShowsBothSidesOnTheirDiscsInViewAndMovesOn) {
     ASSERT_TRUE(driver.HasResult());
     const bool playerStands = battle::FormationManager::Instance().PlayerActivedFormationCount() > 0;
     const bool opponentStands = battle::FormationManager::Instance().OpponentActivedFormationCount() > 0;
-    // The ending as the war plays it: the camera zooms out while the last effects play out.
+    // The ending as the war plays it: the camera shakes and zooms out while the last effects play
+    // out.
     driver.Scene()->PlayGameOverAnim();
+    driver.Scene()->ShakeCamera();
     for (float spent = 0.0f; spent < 2.5f; spent += setup.frameTime) {
         UnitTexAnimManager::Instance().Update_PerFrame();
         WarParticleManager::Instance().UpdateParticles_PerFrame();
@@ -300,6 +302,9 @@ TEST_F(BattleRenderTest, ABattleShowsBothSidesOnTheirDiscsInViewAndMovesOn) {
     }
     shoot("battle_4_ending");
     EXPECT_FLOAT_EQ(cameraCtrls->OrthographicSize(), 33.0f) << "the ending zooms all the way out";
+    EXPECT_FALSE(cameraCtrls->IsShaking());
+    EXPECT_EQ(cameraCtrls->GetTransform().Rotation(), platform::Quat(1.0f, 0.0f, 0.0f, 0.0f))
+        << "the view is level again";
     ExpectUnitsInView("ending");
 
     ASSERT_EQ(shots.size(), 4u) << "a moment of the battle was never reached";
