@@ -193,7 +193,7 @@ void DrawWeapon(Cell& c, Weapon weapon, const Pose& p, float handX, float handY,
             c.Stick(handX + 2.0f, handY, 0.0f, 6.0f + thrust, 1.0f, METAL);
             break;
         case Weapon::HARP:
-            c.Arc(handX - 3.0f, handY + 3.0f, 4.5f, -60.0f, 200.0f, 1.0f, Color32{236, 186, 0, 255});
+            c.Arc(handX - 3.0f, handY + 3.0f, 4.5f, -60.0f, 200.0f, 1.0f, Color32{214, 170, 40, 255});
             c.Segment(handX - 3.0f, handY + 0.0f, handX - 3.0f, handY + 6.5f, 0.4f, WHITE);
             break;
     }
@@ -261,10 +261,10 @@ KindLook LookOf(TroopType type) {
 }
 
 // Commanders are drawn from the player's pictures on both sides (their disc tells the side), so
-// their colours stay clear of both side colours.
+// their colours stay clear of both side colours and of the selection highlight.
 Color32 CommanderColour(TroopType type) {
     static constexpr std::array<Color32, 12> palette{{
-        {236, 186, 0, 255},
+        {214, 170, 40, 255},
         {150, 92, 204, 255},
         {72, 164, 92, 255},
         {232, 142, 40, 255},
@@ -322,7 +322,7 @@ void DrawUnit(Cell& c, TroopType type, bool isPlayer, const Pose& p) {
         c.Disc(2.5f, -4.0f * p.stride, 1.8f, MANE);
     }
     c.Disc(0.0f, 0.0f, r + 0.3f * p.bob, body);
-    c.Disc(0.0f, 0.6f, r * 0.5f, commander ? Color32{236, 186, 0, 255} : SKIN);
+    c.Disc(0.0f, 0.6f, r * 0.5f, commander ? Color32{214, 170, 40, 255} : SKIN);
     if (commander) c.Disc(0.0f, 0.6f, r * 0.32f, SKIN);
     DrawWeapon(c, look.weapon, p, r * 0.75f, r * 0.55f, body);
 }
@@ -387,7 +387,7 @@ EffectLook EffectOf(ParticleAnimType clip) {
             break;
     }
     const int32_t level = data::EnumValue(clip) - data::EnumValue(P::LEVEL_1) + 1;
-    if (level >= 1 && level <= 9) return {Effect::BADGE, {236, 186, 0, 255}, level};
+    if (level >= 1 && level <= 9) return {Effect::BADGE, {214, 170, 40, 255}, level};
     return {Effect::DISC};
 }
 

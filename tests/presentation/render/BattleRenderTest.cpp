@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "battle/FormationManager.h"
+#include "battle/PlayerItemManager.h"
+#include "battle/PlayerItem_Formation.h"
 #include "battle/SubFormation.h"
 #include "battle/Troop.h"
 #include "battle/WarBase.h"
@@ -235,6 +237,35 @@ protected:
         }
     }
 
+    // While a formation is selected its commander's disc shows the highlight colour, and the
+    // player's other troops are drawn dimmed: far fewer pixels keep the bright body colour.
+    void ExpectSelectionShown(const Shot& selectedShot, const Shot& before,
+                              const battle::WarBase& commander) {
+        const Color32 highlight = Color32::FromColor(ColorManager::HIGHLIGHT_BG_COLOR);
+        int lit = 0;
+        for (int k = 0; k < 24; ++k) {
+            const float a = 2.0f * 3.14159265f * static_cast<float>(k) / 24.0f;
+            const platform::Vec3 p = cameraCtrls->WorldToScreenPoint(
+                commander.DrawnPos() + platform::Vec3(0.78f * std::cos(a), 0.78f * std::sin(a), 0.0f));
+            lit += Near(selectedShot.image.At(static_cast<int>(p.x), static_cast<int>(p.y)), highlight, 8)
+                       ? 1
+                       : 0;
+        }
+        EXPECT_GE(lit, 6) << "the selected commander's disc is not lit";
+        const Color32 body = Color32::FromColor(ColorManager::PLAYER_MAIN_COLOR);
+        const Color32 dimmed{static_cast<uint8_t>(body.r / 2), static_cast<uint8_t>(body.g / 2),
+                             static_cast<uint8_t>(body.b / 2), 255};
+        auto count = [](const platform::Image& image, Color32 colour) {
+            int n = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) n += Near(image.At(x, y), colour, 4) ? 1 : 0;
+            return n;
+        };
+        const int brightBefore = count(before.image, body), brightNow = count(selectedShot.image, body);
+        EXPECT_LT(brightNow * 2, brightBefore) << "the other units are not dimmed";
+        EXPECT_GT(count(selectedShot.image, dimmed), 200) << "no dimmed troop in the picture";
+    }
+
     std::unique_ptr<platform::Engine> engine;
     CameraCtrls* cameraCtrls = nullptr;
     std::unique_ptr<StandInGround> ground;
@@ -261,7 +292,8 @@ TEST_F(BattleRenderTest, ABattleShowsBothSidesOnTheirDiscsInViewAndMovesOn) {
     const Color32 player = Color32::FromColor(ColorManager::PLAYER_MAIN_COLOR);
     const Color32 opponent = Color32::FromColor(ColorManager::OPPONENT_MAIN_COLOR);
 
-    int32_t deployedFrame = -1, clashFrame = -1;
+    int32_t deployedFrame = -1, clashFrame = -1, selectedFrame = -1;
+    battle::PlayerItem_Formation* selected = nullptr;
     size_t mostUnits = 0;
     bool midShot = false;
     for (int32_t frame = 1; driver.Frame(); ++frame) {
@@ -281,6 +313,20 @@ TEST_F(BattleRenderTest, ABattleShowsBothSidesOnTheirDiscsInViewAndMovesOn) {
             shoot("battle_2_first_clash");
             ExpectUnitsInView("first clash");
             ExpectDiscsOnCommanders(shots.back().image, "first clash");
+        } else if (midShot && selectedFrame < 0) {
+            // The player picks a formation: its disc lights up and every other unit dims.
+            auto& items = battle::PlayerItemManager::Instance();
+            for (battle::PlayerItem_Formation* item : items.PlayerItemList())
+                if (selected == nullptr && item->IsPlayer() && item->Form() != nullptr &&
+                    !item->Form()->IsEnd() && item->Form()->WB() != nullptr && !item->Form()->WB()->isDead)
+                    selected = item;
+            ASSERT_NE(selected, nullptr);
+            items.OnSelectedPlayerFormationItem(selected);
+            selectedFrame = frame;
+        } else if (selectedFrame > 0 && frame == selectedFrame + 1) {
+            shoot("battle_3_selected");
+            ExpectSelectionShown(shots.back(), shots[shots.size() - 2], *selected->Form()->WB());
+            battle::PlayerItemManager::Instance().UnSelectCurPlayerForItem();
         } else if (!midShot && clashFrame > 0 && frame > clashFrame + 10 && live * 3 < mostUnits * 2) {
             midShot = true;
             shoot("battle_3_mid_battle");
@@ -307,7 +353,7 @@ TEST_F(BattleRenderTest, ABattleShowsBothSidesOnTheirDiscsInViewAndMovesOn) {
         << "the view is level again";
     ExpectUnitsInView("ending");
 
-    ASSERT_EQ(shots.size(), 4u) << "a moment of the battle was never reached";
+    ASSERT_EQ(shots.size(), 5u) << "a moment of the battle was never reached";
     for (const Shot& shot : shots) {
         // At the ending only the sides still standing are on the field.
         const bool ending = &shot == &shots.back();
