@@ -53,12 +53,12 @@ bool Near(Color32 a, Color32 b, int tolerance) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
-// Until the battle scene's own ground art exists: the 35 x 56 cells of the battlefield as an
-// opaque checkerboard just behind everything (at the battlefield base depth), so that a shot
-// shows where the cells are and how big a unit is against them.
-class StandInGround {
-public:
-    explicit StandInGround(platform::SceneManager& scene) {
+// Until the battle scene has ground art of its own (nothing draws one yet): the 56 x 35 cells of
+// the battlefield as an opaque checkerboard just behind everything (at the battlefield base
+// depth), so that a shot shows where the cells are and how big a unit is against them. The scene
+// object it adds owns the mesh and material.
+void AddStandInGround(platform::SceneManager& scene) {
+    {
         using battle::WarScene;
         constexpr int cols = WarScene::DEFAULT_SCENE_COLS, rows = WarScene::DEFAULT_SCENE_ROWS, px = 8;
         auto texture = std::make_shared<platform::Texture>(cols * px, rows * px, "StandInGround");
@@ -88,7 +88,7 @@ public:
         renderer.SetMesh(mesh);
         renderer.SetMaterial(material);
     }
-};
+}
 
 struct Shot {
     std::string name;
@@ -111,7 +111,7 @@ protected:
         camera.SetOrthographic(true);
         camera.SetBackgroundColor(platform::Color::FromBytes(40, 44, 36, 255));
         cameraCtrls = &cameraObject.AddComponent<CameraCtrls>();
-        ground = std::make_unique<StandInGround>(engine->Scene());
+        AddStandInGround(engine->Scene());
 
         // The atlases' mesh objects are made with the atlases, so the engine must exist first.
         BattleDriver::LoadTables();
@@ -120,7 +120,6 @@ protected:
     }
     void TearDown() override {
         PresentationHooks::Uninstall();
-        ground.reset();
         engine.reset();
     }
 
@@ -268,7 +267,6 @@ protected:
 
     std::unique_ptr<platform::Engine> engine;
     CameraCtrls* cameraCtrls = nullptr;
-    std::unique_ptr<StandInGround> ground;
 };
 
 TEST_F(BattleRenderTest, ABattleShowsBothSidesOnTheirDiscsInViewAndMovesOn) {
