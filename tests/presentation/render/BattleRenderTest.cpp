@@ -58,36 +58,34 @@ bool Near(Color32 a, Color32 b, int tolerance) {
 // depth), so that a shot shows where the cells are and how big a unit is against them. The scene
 // object it adds owns the mesh and material.
 void AddStandInGround(platform::SceneManager& scene) {
-    {
-        using battle::WarScene;
-        constexpr int cols = WarScene::DEFAULT_SCENE_COLS, rows = WarScene::DEFAULT_SCENE_ROWS, px = 8;
-        auto texture = std::make_shared<platform::Texture>(cols * px, rows * px, "StandInGround");
-        std::vector<uint8_t> pixels(static_cast<size_t>(cols * px * rows * px * 4));
-        for (int y = 0; y < rows * px; ++y)
-            for (int x = 0; x < cols * px; ++x) {
-                const bool dark = ((x / px) + (y / px)) % 2 == 0;
-                const bool line = x % px == 0 || y % px == 0;
-                const Color32 c = line   ? Color32{70, 96, 60, 255}
-                                  : dark ? Color32{96, 128, 78, 255}
-                                         : Color32{104, 138, 84, 255};
-                uint8_t* p = &pixels[static_cast<size_t>((y * cols * px + x) * 4)];
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
-            }
-        texture->SetPixels(pixels);
-        texture->SetFilter(platform::FilterMode::Point);
-        texture->Apply();
-        auto material = std::make_shared<platform::Material>(platform::Shader::UNLIT_TEXTURE);
-        material->SetMainTexture(texture);
-        const float hw = cols * WarScene::WORLD_INTERVAL / 2.0f, hh = rows * WarScene::WORLD_INTERVAL / 2.0f;
-        const float z = battle::WarUtils::WARSCENE_BASE_POS_Z;
-        auto mesh = std::make_shared<platform::Mesh>();
-        const Color32 white{255, 255, 255, 255};
-        mesh->AddQuad({{-hw, -hh, z}, {0, 0}, white}, {{hw, hh, z}, {1, 1}, white},
-                      {{hw, -hh, z}, {1, 0}, white}, {{-hw, hh, z}, {0, 1}, white});
-        auto& renderer = scene.CreateObject("StandInGround").AddComponent<platform::MeshRenderer>();
-        renderer.SetMesh(mesh);
-        renderer.SetMaterial(material);
-    }
+    using battle::WarScene;
+    constexpr int cols = WarScene::DEFAULT_SCENE_COLS, rows = WarScene::DEFAULT_SCENE_ROWS, px = 8;
+    auto texture = std::make_shared<platform::Texture>(cols * px, rows * px, "StandInGround");
+    std::vector<uint8_t> pixels(static_cast<size_t>(cols * px * rows * px * 4));
+    for (int y = 0; y < rows * px; ++y)
+        for (int x = 0; x < cols * px; ++x) {
+            const bool dark = ((x / px) + (y / px)) % 2 == 0;
+            const bool line = x % px == 0 || y % px == 0;
+            const Color32 c = line   ? Color32{70, 96, 60, 255}
+                              : dark ? Color32{96, 128, 78, 255}
+                                     : Color32{104, 138, 84, 255};
+            uint8_t* p = &pixels[static_cast<size_t>((y * cols * px + x) * 4)];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        }
+    texture->SetPixels(pixels);
+    texture->SetFilter(platform::FilterMode::Point);
+    texture->Apply();
+    auto material = std::make_shared<platform::Material>(platform::Shader::UNLIT_TEXTURE);
+    material->SetMainTexture(texture);
+    const float hw = cols * WarScene::WORLD_INTERVAL / 2.0f, hh = rows * WarScene::WORLD_INTERVAL / 2.0f;
+    const float z = battle::WarUtils::WARSCENE_BASE_POS_Z;
+    auto mesh = std::make_shared<platform::Mesh>();
+    const Color32 white{255, 255, 255, 255};
+    mesh->AddQuad({{-hw, -hh, z}, {0, 0}, white}, {{hw, hh, z}, {1, 1}, white}, {{hw, -hh, z}, {1, 0}, white},
+                  {{-hw, hh, z}, {0, 1}, white});
+    auto& renderer = scene.CreateObject("StandInGround").AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(mesh);
+    renderer.SetMaterial(material);
 }
 
 struct Shot {
