@@ -36,12 +36,13 @@ protected:
         engine.reset();
     }
     // A root holding the effect over a child quad set 0.2 nearer the camera.
-    SceneObject& Make(const std::string& effectFields, const std::string& quadFields = R"("tint": [1, 0.9, 0.8, 0.8])") {
+    SceneObject& Make(const std::string& effectFields,
+                      const std::string& quadFields = R"("tint": [1, 0.9, 0.8, 0.8])") {
         auto made = ObjectTemplate::FromJsonText(
             R"({"name": "Burst", "components": [{"type": "PlayOnce", )" + effectFields +
                 R"(}], "children": [{"name": "Quad", "position": [0, 0, 0.2], "components": [
-                   {"type": "MeshRenderer", "mesh": "Quad", "material": ")" + kMaterial + R"(", )" +
-                quadFields + "}]}]}",
+                   {"type": "MeshRenderer", "mesh": "Quad", "material": ")" +
+                kMaterial + R"(", )" + quadFields + "}]}]}",
             "test/Burst");
         return engine->Scene().Instantiate(*made, nullptr, Vec3(3, 4, 57.1f), Quat(1, 0, 0, 0));
     }
@@ -60,10 +61,12 @@ TEST_F(PlayOnceTest, GrowsAndFadesOverItsDurationThenRemovesItsObject) {
     };
     const Case cases[] = {
         {R"("duration": 0.4, "fromScale": 4, "toScale": 8, "fromAlpha": 1, "toAlpha": 0)",
-         {4.0f, 5.0f, 6.0f, 7.0f}, {0.8f, 0.6f, 0.4f, 0.2f}},
+         {4.0f, 5.0f, 6.0f, 7.0f},
+         {0.8f, 0.6f, 0.4f, 0.2f}},
         // Ease-out: the scale covers 1 - (1 - t)^2 of its way; the alpha stays linear.
         {R"("duration": 0.4, "fromScale": 0, "toScale": 16, "fromAlpha": 0.5, "toAlpha": 0, "easeOut": true)",
-         {0.0f, 7.0f, 12.0f, 15.0f}, {0.4f, 0.3f, 0.2f, 0.1f}},
+         {0.0f, 7.0f, 12.0f, 15.0f},
+         {0.4f, 0.3f, 0.2f, 0.1f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

@@ -63,7 +63,8 @@ protected:
         return engine->GetRenderer().ReadScreen();
     }
     static Color32 At(const platform::Image& image, float x, float y) {
-        return image.At(static_cast<int>(W / 2 + x * kPixelsPerUnit), static_cast<int>(H / 2 + y * kPixelsPerUnit));
+        return image.At(static_cast<int>(W / 2 + x * kPixelsPerUnit),
+                        static_cast<int>(H / 2 + y * kPixelsPerUnit));
     }
     // The pixel of grid slot (row, col) of a badge `size` wide centred on the origin: row 0 is
     // the top, column 0 the left, as the shapes are drawn.
