@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/hooks/IFormParticles.h"
 #include "battle/hooks/IWarParticles.h"
 #include "core/MFList.h"
 #include "platform/render/Material.h"
@@ -29,7 +30,7 @@
 
 namespace presentation {
 
-class WarParticleManager final : public battle::IWarParticles {
+class WarParticleManager final : public battle::IWarParticles, public battle::IFormParticles {
 public:
     static constexpr const char* WAR_PARTICLES_DATA_PATH = "DB/WP";
     static constexpr const char* SMALL_WAR_PARTICLES_TEX_DATA_PATH = "DB/SP";
@@ -104,7 +105,7 @@ public:
     platform::Quat StandParticleRot() const override { return standParticleRot; }
     // The formation-change effect `formIndex` (0..7) at `pos`, left to end by itself; nothing
     // when its template is missing or no engine runs.
-    void ShowFormParticle(int32_t formIndex, const platform::Vec3& pos);
+    void ShowFormParticle(int32_t formIndex, const platform::Vec3& pos) override;
     // Updates and redraws the floor, then the mid, then the ceiling layer.
     void UpdateParticles_PerFrame();
     // Every live particle back to the pool and every mesh object destroyed.

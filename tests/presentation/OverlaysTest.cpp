@@ -8,6 +8,7 @@
 #include "battle/WarScene.h"
 #include "battle/geometry/WarUtils.h"
 #include "battle/hooks/BattleHooks.h"
+#include "battle/hooks/CommandItemHooks.h"
 #include "presentation/BulletEffects.h"
 #include "presentation/ColorManager.h"
 #include "presentation/CommanderOverlays.h"
@@ -164,10 +165,14 @@ TEST_F(OverlaysTest, InstallFillsTheBattleHooksAndUninstallEmptiesThem) {
     EXPECT_EQ(&battle::BattleHooks::Animations(), &UnitTexAnimManager::Instance());
     EXPECT_EQ(&battle::BattleHooks::Overlays(), &CommanderOverlays::Instance());
     EXPECT_EQ(&battle::BulletsManager::Instance().Effects(), &BulletEffects::Instance());
+    EXPECT_EQ(&battle::CommandItemHooks::FormParticles(),
+              static_cast<battle::IFormParticles*>(&WarParticleManager::Instance()));
     PresentationHooks::Uninstall();
     EXPECT_NE(&battle::BattleHooks::Particles(), &WarParticleManager::Instance());
     EXPECT_NE(&battle::BattleHooks::Overlays(), &CommanderOverlays::Instance());
     EXPECT_NE(&battle::BulletsManager::Instance().Effects(), &BulletEffects::Instance());
+    EXPECT_NE(&battle::CommandItemHooks::FormParticles(),
+              static_cast<battle::IFormParticles*>(&WarParticleManager::Instance()));
 }
 
 }  // namespace
