@@ -8,6 +8,7 @@
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/PlayerItemManager.h"
+#include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
 #include "battle/geometry/WarRect.h"
 #include "platform/EngineRandom.h"
@@ -25,6 +26,20 @@ GlobalAI::GlobalAI(bool isPlayer, battle::PlayerItemManager& items, battle::Form
     favouriteFactor = AIRandom::RandUnit() * 0.2f;
     nextUpdateGroupsTick =
         ticks.CurTick() + static_cast<int32_t>(std::nearbyint(AIRandom::RandFloat(1.0f, 6.0f) * 5.0f));
+
+    // The formations deploy through their command items during the first ticks: the items say
+    // how many each side will have.
+    int32_t own = 0;
+    int32_t all = 0;
+    for (const battle::PlayerItem_Formation* item : items.PlayerItemList()) {
+        ++all;
+        if (item->IsPlayer() == isPlayer) ++own;
+    }
+    candidates.Allocate(std::max(all, 1));
+    enemies.Allocate(std::max(all, 1));
+    Groups.Allocate(std::max(own, 1));
+    groupStorage.reserve(static_cast<size_t>(own));
+    for (int32_t i = 0; i < own; ++i) groupStorage.push_back(std::make_unique<GroupAI>(*this));
 }
 
 GlobalAI::GlobalAI(bool isPlayer)
@@ -45,7 +60,7 @@ void GlobalAI::Update(int32_t tick) {
 
 void GlobalAI::UpdateGroups(int32_t tick) {
     if (tick < nextUpdateGroupsTick) return;
-    core::MFList<Formation*> candidates = formations->GetFriendFormationList(isPlayer);
+    candidates.CopyFrom(formations->GetFriendFormationList(isPlayer));
     for (GroupAI* group : Groups)
         if (!group->IsEnd()) candidates.Remove(group->MainFor());
     if (candidates.size == 0) {
@@ -56,10 +71,18 @@ void GlobalAI::UpdateGroups(int32_t tick) {
     // One group per tick, and the throttle stays spent: the search comes back next tick.
     for (Formation* candidate : candidates) {
         if (candidate->IsEnd()) continue;
-        groupStorage.push_back(std::make_unique<GroupAI>(*this, candidate));
-        Groups.Add(groupStorage.back().get());
+        GroupAI& group = IdleGroup();
+        group.Begin(candidate);
+        Groups.Add(&group);
         return;
     }
+}
+
+GroupAI& GlobalAI::IdleGroup() {
+    for (const std::unique_ptr<GroupAI>& group : groupStorage)
+        if (group->IsEnd() && !Groups.Contains(group.get())) return *group;
+    groupStorage.push_back(std::make_unique<GroupAI>(*this));
+    return *groupStorage.back();
 }
 
 float GlobalAI::CalDistARFactor(bool isLR, int32_t ticksPerGrid) {
@@ -68,7 +91,7 @@ float GlobalAI::CalDistARFactor(bool isLR, int32_t ticksPerGrid) {
 }
 
 Formation* GlobalAI::UpdateTarget(Formation* mainFormation, Formation* curTarget) {
-    core::MFList<Formation*> enemies = formations->GetEnemyFormationList(isPlayer);
+    enemies.CopyFrom(formations->GetEnemyFormationList(isPlayer));
     enemies.Shuffle_EngineRandomMath(platform::EngineRandom::Decisions());
 
     const data::TroopData& troopData = mainFormation->TroopKind();
@@ -120,6 +143,8 @@ float GlobalAI::CalTargetMark(const Formation& mainFormation, const Formation& t
 void GlobalAI::Release() {
     Groups.Release();
     groupStorage.clear();
+    candidates.Release();
+    enemies.Release();
 }
 
 }  // namespace ai

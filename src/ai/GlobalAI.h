@@ -2,8 +2,9 @@
 // The computer side of a battle: gives each of its side's formations a group AI, advances the
 // groups once per battle tick, drops those that ended, and scores the enemy formations when a
 // group asks for a target. Holds the side's temperament, drawn when it is made. Made per battle
-// by the war lifecycle's side-AI slots (either side may have one) and released with the battle's
-// data; the war's managers it is given must outlive it. Every random draw is on the engine's
+// by the war lifecycle's side-AI slots (either side may have one) once the formations are loaded,
+// and released with the battle's data; the war's managers it is given must outlive it. It makes
+// its groups and scratch lists when it is made, so that a running battle costs it no allocation. Every random draw is on the engine's
 // decision stream, none on the battle sequence. Main thread only, inside ticks.
 #include <cstdint>
 #include <memory>
@@ -67,9 +68,17 @@ private:
     battle::PlayerItemManager* items;
     battle::FormationManager* formations;
     const battle::TickManager* ticks;
-    // Every group made this battle, ended ones included, so that no pointer to one dangles
-    // before Release.
+    // A group not in Groups whose run has ended (or never began), to begin on a formation; a
+    // fresh one only when every group made is busy.
+    GroupAI& IdleGroup();
+
+    // Every group of this side AI, idle ones included: one per friendly formation made with the
+    // side AI, more only if formations outnumber them. None is freed before Release, so no
+    // pointer to one dangles.
     std::vector<std::unique_ptr<GroupAI>> groupStorage;
+    // Scratch copies of the formation lists, with the lists' capacity from the start.
+    core::MFList<battle::Formation*> candidates;
+    core::MFList<battle::Formation*> enemies;
 };
 
 }  // namespace ai

@@ -78,25 +78,64 @@ std::shared_ptr<const core::StateEventDict> FightEvents() {
     return events;
 }
 
+// No group state has a start, per-frame or end handler.
+std::shared_ptr<const core::StateFuncDict> NoHandlers();
+
 constexpr FSMState ALL_STATES[] = {FSMState::FOR_AI_MASSING,         FSMState::FOR_AI_CLOSING,
                                    FSMState::FOR_AI_FIGHT_TOUCH,     FSMState::FOR_AI_FIGHT_MELEE,
                                    FSMState::FOR_AI_FIGHT_INTENSIVE, FSMState::FOR_AI_FIGHT_AWAY,
                                    FSMState::FOR_AI_HOLD_OR_DEF,     FSMState::FOR_AI_END};
 
+std::shared_ptr<const core::StateFuncDict> NoHandlers() {
+    static const std::shared_ptr<const core::StateFuncDict> handlers = [] {
+        auto dict = std::make_shared<core::StateFuncDict>();
+        for (FSMState state : ALL_STATES) (*dict)[state] = nullptr;
+        return dict;
+    }();
+    return handlers;
+}
+
 }  // namespace
 
-GroupAI::GroupAI(GlobalAI& globalAI, Formation* mainFor) : globalAI(&globalAI), mainFor(mainFor) {
-    if (mainFor == nullptr) throw std::invalid_argument("GroupAI: no formation to drive");
-    mainTroopData = data::TroopsManager::Instance().GetTroopDataByType(mainFor->Data().UnitType);
-    if (mainTroopData == nullptr)
-        throw std::out_of_range(
-            fmt::format("GroupAI: no troop record for {}", data::EnumName(mainFor->Data().UnitType)));
-    mainForItem = globalAI.Items().GetPlayerItem(mainFor);
-    if (mainForItem == nullptr)
-        throw std::out_of_range(fmt::format("GroupAI: the formation of {} has no command item",
-                                            data::EnumName(mainFor->Data().WBType)));
+GroupAI::GroupAI(GlobalAI& globalAI) : globalAI(&globalAI) {
+    auto perTick = std::make_shared<core::StateFuncDict_TM>();
+    (*perTick)[FSMState::FOR_AI_MASSING] = [this](int32_t tick) { Massing_UpdatePerTick(tick); };
+    for (FSMState state :
+         {FSMState::FOR_AI_CLOSING, FSMState::FOR_AI_FIGHT_TOUCH, FSMState::FOR_AI_FIGHT_MELEE,
+          FSMState::FOR_AI_FIGHT_INTENSIVE, FSMState::FOR_AI_FIGHT_AWAY})
+        (*perTick)[state] = [this](int32_t tick) { Normal_UpdatePerTick(tick); };
+    (*perTick)[FSMState::FOR_AI_HOLD_OR_DEF] = [this](int32_t tick) { HoldOrDef_UpdatePerTick(tick); };
+    perTickFuncs = std::move(perTick);
+    StartStateMachine(FSMState::FOR_AI_END);
+}
 
-    const int32_t now = globalAI.Ticks().CurTick();
+GroupAI::GroupAI(GlobalAI& globalAI, Formation* mainFor) : GroupAI(globalAI) {
+    Begin(mainFor);
+}
+
+void GroupAI::Begin(Formation* formation) {
+    if (!IsEnd()) throw std::logic_error("GroupAI::Begin: the group still drives a formation");
+    if (formation == nullptr) throw std::invalid_argument("GroupAI: no formation to drive");
+    const data::TroopData* troopData =
+        data::TroopsManager::Instance().GetTroopDataByType(formation->Data().UnitType);
+    if (troopData == nullptr)
+        throw std::out_of_range(
+            fmt::format("GroupAI: no troop record for {}", data::EnumName(formation->Data().UnitType)));
+    battle::PlayerItem_Formation* item = globalAI->Items().GetPlayerItem(formation);
+    if (item == nullptr)
+        throw std::out_of_range(fmt::format("GroupAI: the formation of {} has no command item",
+                                            data::EnumName(formation->Data().WBType)));
+
+    // Every field as a newly made group has it; the draws in the order they always were.
+    mainFor = formation;
+    mainTroopData = troopData;
+    mainForItem = item;
+    awayFactor = 0.0f;
+    lauchATKFactor = 0.0f;
+    targetFor = nullptr;
+    curForAIData = nullptr;
+
+    const int32_t now = globalAI->Ticks().CurTick();
     const int32_t ticksPerGrid = TicksPerGrid();
     nextUpdateFightStatusTick = -1;
     nextUpdateMovementTick = now + ticksPerGrid * AIRandom::RandInt(0, mainFor->CurActiveFPosRect.GetRange());
@@ -114,24 +153,15 @@ GroupAI::GroupAI(GlobalAI& globalAI, Formation* mainFor) : globalAI(&globalAI), 
 
     targetOnEnemyCMDFactor =
         mainFor->IsLR ? AIRandom::RandFloat(0.2f, 0.5f) : AIRandom::RandFloat(0.3f, 0.6f);
-    chForUrgeFactor = AIRandom::RandInt(0, globalAI.SafeDist() / 2);
-    BuildStateMachine();
+    chForUrgeFactor = AIRandom::RandInt(0, globalAI->SafeDist() / 2);
+    StartStateMachine(FSMState::FOR_AI_MASSING);
 }
 
-void GroupAI::BuildStateMachine() {
-    auto empty = std::make_shared<core::StateFuncDict>();
-    for (FSMState state : ALL_STATES) (*empty)[state] = nullptr;
-
-    auto perTick = std::make_shared<core::StateFuncDict_TM>();
-    (*perTick)[FSMState::FOR_AI_MASSING] = [this](int32_t tick) { Massing_UpdatePerTick(tick); };
-    for (FSMState state :
-         {FSMState::FOR_AI_CLOSING, FSMState::FOR_AI_FIGHT_TOUCH, FSMState::FOR_AI_FIGHT_MELEE,
-          FSMState::FOR_AI_FIGHT_INTENSIVE, FSMState::FOR_AI_FIGHT_AWAY})
-        (*perTick)[state] = [this](int32_t tick) { Normal_UpdatePerTick(tick); };
-    (*perTick)[FSMState::FOR_AI_HOLD_OR_DEF] = [this](int32_t tick) { HoldOrDef_UpdatePerTick(tick); };
-
-    fsmMachine = std::make_unique<core::FSMMachine_TM>(FightEvents(), empty, empty, perTick, empty,
-                                                       FSMState::FOR_AI_MASSING);
+void GroupAI::StartStateMachine(FSMState initState) {
+    // The tables are shared; only the machine's own state and handles are rebuilt, in place.
+    const std::shared_ptr<const core::StateFuncDict> none = NoHandlers();
+    fsmMachine.reset();
+    fsmMachine.emplace(FightEvents(), none, none, perTickFuncs, none, initState);
 }
 
 void GroupAI::Update_PerTick(int32_t tick) {

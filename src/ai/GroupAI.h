@@ -2,10 +2,13 @@
 // Drives one computer-controlled formation: picks its target through the side AI, classifies the
 // fight against it, chooses the shape that suits it and issues, through the formation's command
 // item, exactly the commands a player could (attack, move, change shape); it never moves units.
-// Made and owned by a GlobalAI, which advances it once per battle tick; nothing may use it after
-// the side AI's Release. Every random draw is on the engine's decision stream. Main thread only.
+// Made and owned by a GlobalAI, which advances it once per battle tick; the side AI makes its
+// groups idle while the battle loads and starts one on a formation with Begin, so that a group
+// made mid-battle allocates nothing. Nothing may use it after the side AI's Release. Every random
+// draw is on the engine's decision stream. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/FSMMachine_TM.h"
 #include "core/FSMState.h"
@@ -31,10 +34,19 @@ public:
     // A troop whose reach is below this fights hand to hand.
     static constexpr int32_t MELEE_RANGE_LIMIT = 3;
 
-    // `mainFor` must have a troop record and a command item in the side AI's item manager.
+    // An idle group: ended, driving nothing, until Begin. Builds its handler table, the only
+    // storage a group needs.
+    explicit GroupAI(GlobalAI& globalAI);
+    // A group started on `mainFor` at once (Begin's rules).
     GroupAI(GlobalAI& globalAI, battle::Formation* mainFor);
     GroupAI(const GroupAI&) = delete;
     GroupAI& operator=(const GroupAI&) = delete;
+
+    // Starts this group afresh on `mainFor`, as a newly made group would be, in the massing state.
+    // `mainFor` must have a troop record and a command item in the side AI's item manager; when
+    // it has not, this throws and the group is left as it was. Only an ended group may begin, and
+    // not from inside its own handlers.
+    void Begin(battle::Formation* mainFor);
 
     // The current state's per-tick handler.
     void Update_PerTick(int32_t tick);
@@ -60,9 +72,9 @@ public:
     static int32_t GetReach(const battle::Formation& formation);
 
     GlobalAI* globalAI;
-    battle::Formation* mainFor;
-    battle::PlayerItem_Formation* mainForItem;
-    const data::TroopData* mainTroopData;
+    battle::Formation* mainFor = nullptr;
+    battle::PlayerItem_Formation* mainForItem = nullptr;
+    const data::TroopData* mainTroopData = nullptr;
     float awayFactor = 0.0f;
     float lauchATKFactor = 0.0f;
     float targetOnEnemyCMDFactor = 0.0f;
@@ -73,10 +85,12 @@ public:
     int32_t nextUpdateMovementTick = 0;
     int32_t nextUpdateTargetTick = -1;
     int32_t finishedMassingTick = 0;
-    std::unique_ptr<core::FSMMachine_TM> fsmMachine;
+    // Held in place: Begin builds a fresh machine over the same tables without allocating.
+    std::optional<core::FSMMachine_TM> fsmMachine;
 
 private:
-    void BuildStateMachine();
+    // The machine over the shared tables and this group's handlers, in `initState`.
+    void StartStateMachine(core::FSMState initState);
     void Massing_UpdatePerTick(int32_t tick);
     void Normal_UpdatePerTick(int32_t tick);
     void HoldOrDef_UpdatePerTick(int32_t tick);
@@ -86,6 +100,9 @@ private:
     bool HasLiveTarget() const;
     int32_t CalShapeMark(const FormationAIData& record, int32_t ownKind, int32_t targetKind,
                          int32_t direction, bool kill) const;
+
+    // The per-tick handlers bound to this group, made once with it.
+    std::shared_ptr<const core::StateFuncDict_TM> perTickFuncs;
 };
 
 }  // namespace ai

@@ -28,9 +28,15 @@ public:
     int32_t size = 0;
 
     MFList() = default;
-    MFList(const MFList& other) { CopyFrom(other); }
+    // A copy gets the source's capacity as well as its items.
+    MFList(const MFList& other) {
+        if (other.buffer) Allocate(other.capacity_);
+        CopyFrom(other);
+    }
     MFList& operator=(const MFList& other) {
-        if (this != &other) CopyFrom(other);
+        if (this == &other) return *this;
+        if (other.buffer) Allocate(other.capacity_);
+        CopyFrom(other);
         return *this;
     }
     // A moved-from list is left released (no buffer, size 0), not with a stale count.
@@ -58,6 +64,17 @@ public:
         }
         buffer[size++] = item;
     }
+    // Takes the item's contents: a list of lists gets each row's storage as it stands, without a
+    // deep copy.
+    void Add(T&& item) {
+        if (!buffer || size == capacity_) {
+            T moved = std::move(item);  // `item` may live in the buffer that is about to move
+            AllocateMore();
+            buffer[size++] = std::move(moved);
+            return;
+        }
+        buffer[size++] = std::move(item);
+    }
 
     T& operator[](int32_t i) {
         assert(i >= 0 && i < capacity_);
@@ -71,11 +88,16 @@ public:
     void CopyFrom(const MFList& other) {
         if (this == &other) return;
         if (!other.buffer) {
+            for (int32_t i = 0; i < size; ++i) buffer[i] = T{};
             size = 0;
             return;
         }
-        Allocate(other.capacity_);
-        std::copy(other.buffer.get(), other.buffer.get() + other.capacity_, buffer.get());
+        // Only the items are copied, and the storage grows only when they do not fit: a list
+        // reused as a scratch copy allocates nothing once it has room. Slots this list used past
+        // the new count fall out of use.
+        Allocate(std::max(other.size, 1));
+        std::copy(other.buffer.get(), other.buffer.get() + std::max(other.size, 0), buffer.get());
+        for (int32_t i = std::max(other.size, 0); i < size; ++i) buffer[i] = T{};
         size = other.size;
     }
 

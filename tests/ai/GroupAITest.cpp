@@ -11,6 +11,7 @@
 #include "AIBattleFixture.h"
 #include "ai/FormationAIData.h"
 #include "ai/FormationAIDataManager.h"
+#include "data/TroopsManager.h"
 
 using namespace aitest;
 using ai::GroupAI;
@@ -158,11 +159,13 @@ TEST_F(GroupAITest, StatusIsRevisitedOnlyWhenItsThrottleHasPassedExceptWhileHold
 
     ASSERT_TRUE(group->TryToUpdateFightStatus(Now()));
     ASSERT_EQ(group->State(), FSMState::FOR_AI_CLOSING);
-    // T (4 ticks a cell) times 1 to the short edge (4).
+    // T (the swordsmen's ticks a cell, from the troop table) times 1 to the short edge (4).
+    const int32_t t =
+        data::TroopsManager::Instance().GetTroopDataByType(TroopType::SWORD)->BaseAttrForLevel[0].TicksPerGrid;
     const int32_t next = group->nextUpdateFightStatusTick;
-    EXPECT_GE(next, Now() + 4);
-    EXPECT_LE(next, Now() + 16);
-    EXPECT_EQ((next - Now()) % 4, 0);
+    EXPECT_GE(next, Now() + t);
+    EXPECT_LE(next, Now() + 4 * t);
+    EXPECT_EQ((next - Now()) % t, 0);
 
     // The target moves out of range while the group is too weak to launch: nothing changes
     // until the throttle has passed.
@@ -516,6 +519,74 @@ TEST_F(GroupAITest, AGroupStartsMassingWithTheShapeItsFormationHasAndWaitsUpToNi
         EXPECT_NE(group->Target(), nullptr);
         ClearQueue();
     }
+}
+
+TEST_F(GroupAITest, AGroupBegunAgainAfterItEndedDrawsAndDecidesAsANewlyMadeOne) {
+    struct Run {
+        std::vector<int32_t> ticks;
+        std::vector<FSMState> states;
+        std::vector<const Formation*> targets;
+        std::vector<Entries> commands;
+        float targetOnEnemyCMDFactor = 0.0f;
+        int32_t chForUrgeFactor = 0;
+        const ai::FormationAIData* shape = nullptr;
+    };
+    const int32_t start = Now();
+    auto play = [&](GroupAI& group) {
+        Run run;
+        run.ticks = {group.finishedMassingTick, group.nextUpdateMovementTick, group.nextUpdateFightStatusTick,
+                     group.nextUpdateTargetTick};
+        run.targetOnEnemyCMDFactor = group.targetOnEnemyCMDFactor;
+        run.chForUrgeFactor = group.chForUrgeFactor;
+        run.shape = group.curForAIData;
+        for (int32_t tick = start; tick < start + 40; ++tick) {
+            group.Update_PerTick(tick);
+            run.states.push_back(group.State());
+            run.targets.push_back(group.Target());
+        }
+        run.commands = Queue();
+        ClearQueue();
+        return run;
+    };
+
+    platform::EngineRandom::Decisions().Seed(31);
+    auto fresh = Group(1);
+    const Run expected = play(*fresh);
+    ASSERT_NE(expected.targets.back(), nullptr);  // it got as far as a target and some commands
+    ASSERT_FALSE(expected.commands.empty());
+
+    // A group of the same side that drove another formation into a fight, then ended, begins on
+    // the first one.
+    auto reused = Group(0);
+    for (int32_t tick = start; tick < start + 40; ++tick) reused->Update_PerTick(tick);
+    ASSERT_NE(reused->Target(), nullptr);
+    EXPECT_THROW(reused->Begin(Form(1)), std::logic_error);  // still driving
+    reused->End();
+    ClearQueue();
+    platform::EngineRandom::Decisions().Seed(31);
+    reused->Begin(Form(1));
+    EXPECT_EQ(reused->MainFor(), Form(1));
+    EXPECT_EQ(reused->State(), FSMState::FOR_AI_MASSING);
+    EXPECT_EQ(reused->Target(), nullptr);
+    EXPECT_EQ(reused->awayFactor, 0.0f);
+    EXPECT_EQ(reused->lauchATKFactor, 0.0f);
+    const Run again = play(*reused);
+    EXPECT_EQ(again.ticks, expected.ticks);
+    EXPECT_EQ(again.targetOnEnemyCMDFactor, expected.targetOnEnemyCMDFactor);
+    EXPECT_EQ(again.chForUrgeFactor, expected.chForUrgeFactor);
+    EXPECT_EQ(again.shape, expected.shape);
+    EXPECT_EQ(again.states, expected.states);
+    EXPECT_EQ(again.targets, expected.targets);
+    EXPECT_EQ(again.commands, expected.commands);
+
+    // An idle group is ended and does nothing; a refused formation leaves it idle.
+    GroupAI idle(*opponentSide);
+    EXPECT_TRUE(idle.IsEnd());
+    idle.Update_PerTick(start);
+    EXPECT_EQ(idle.MainFor(), nullptr);
+    EXPECT_THROW(idle.Begin(nullptr), std::invalid_argument);
+    EXPECT_TRUE(idle.IsEnd());
+    EXPECT_TRUE(Queue().empty());
 }
 
 TEST_F(GroupAITest, AFormationWithoutACommandItemIsRefused) {

@@ -165,7 +165,7 @@ TEST(MFListTest, SearchFindsTheFirstMatchWithinTheSize) {
     EXPECT_EQ(Strings().IndexOf("A"), -1);
 }
 
-TEST(MFListTest, CopyFromTakesTheWholeBufferAndTheSize) {
+TEST(MFListTest, CopyFromTakesTheItemsAndTheCapacityNotWhatLiesBeyondTheSize) {
     Strings source;
     source.Allocate(40);
     source.Add("A");
@@ -173,19 +173,61 @@ TEST(MFListTest, CopyFromTakesTheWholeBufferAndTheSize) {
     source.buffer[2] = "stale";
     Strings target = Of({"X", "Y", "Z"});
     target.CopyFrom(source);
-    EXPECT_EQ(target.Capacity(), 40);
+    EXPECT_EQ(target.Capacity(), 32);  // the target's own room was enough
     EXPECT_EQ(Items(target), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(target.buffer[2], "stale");  // the whole buffer is copied, not only the items
+    // Only the items are copied; the slot the target no longer uses is emptied, not left "Z".
+    EXPECT_EQ(target.buffer[2], "");
+
+    // A scratch list copied into again keeps its storage when the source fits.
+    const std::string* storage = target.buffer.get();
+    target.CopyFrom(Of({"P"}));
+    EXPECT_EQ(target.buffer.get(), storage);
+    EXPECT_EQ(Items(target), (std::vector<std::string>{"P"}));
+    EXPECT_EQ(target.buffer[1], "");
+
+    Strings small;
+    small.Allocate(1);
+    small.CopyFrom(source);  // grows to fit the items, not the source's capacity
+    EXPECT_EQ(small.Capacity(), 2);
+    EXPECT_EQ(Items(small), (std::vector<std::string>{"A", "B"}));
 
     target.CopyFrom(Strings());  // from a list without a buffer: empty
     EXPECT_EQ(target.size, 0);
     EXPECT_TRUE(target.HasBuffer());
+    EXPECT_EQ(target.buffer[0], "");
 
     Strings copy(source);
     copy[0] = "changed";
     EXPECT_EQ(source[0], "A");
+    EXPECT_EQ(copy.Capacity(), 40);  // a copy keeps the source's capacity
+    Strings assigned;
+    assigned = source;
+    EXPECT_EQ(assigned.Capacity(), 40);
+    EXPECT_EQ(Items(assigned), (std::vector<std::string>{"A", "B"}));
     source.CopyFrom(source);
     EXPECT_EQ(Items(source), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(MFListTest, AddingAnRvalueMovesItsContents) {
+    MFList<Strings> rows;
+    rows.Allocate(2);
+    Strings row = Of({"A", "B"});
+    const std::string* storage = row.buffer.get();
+    rows.Add(std::move(row));
+    EXPECT_EQ(rows[0].buffer.get(), storage);  // the row's own storage, no deep copy
+    EXPECT_EQ(Items(rows[0]), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(row.HasBuffer());  // NOLINT(bugprone-use-after-move): checking the moved-from state
+
+    // Moving an element of the list itself into it while it grows.
+    rows.Add(Of({"C"}));
+    rows.Add(std::move(rows[0]));
+    ASSERT_EQ(rows.size, 3);
+    EXPECT_EQ(Items(rows[2]), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Items(rows[1]), (std::vector<std::string>{"C"}));
+
+    const Strings kept = Of({"K"});
+    rows.Add(kept);  // an lvalue is still copied
+    EXPECT_EQ(Items(kept), (std::vector<std::string>{"K"}));
 }
 
 TEST(MFListTest, MovedFromListIsLeftReleased) {

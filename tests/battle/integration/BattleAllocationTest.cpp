@@ -1,10 +1,8 @@
 // Once a battle runs, a tick allocates nothing: the grid's cell lists, the command queue, the
-// tick lists' store, the bullet pool and its flight list all get their room while the battle
-// loads. Counted by replacing the global allocation functions of this test executable.
-//
-// The sides are commanded from here, through their command items as a player's taps would,
-// rather than by the side AIs: the side AI still allocates while it runs (a new group's state
-// tables, copies of the formation lists), which this test would otherwise report as the battle's.
+// tick lists' store, the bullet pool and its flight list, and the side AIs' groups and scratch
+// lists all get their room while the battle loads. Counted by replacing the global allocation
+// functions of this test executable. One battle is commanded from here, through the command
+// items as a player's taps would, with no side AI; the other is fought by two side AIs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -86,58 +84,90 @@ int32_t Command(int32_t tick) {
     return issued;
 }
 
-TEST(BattleAllocationTest, ACommandedNineASideBattleAllocatesNothingPerTickAfterWarmUp) {
-    if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
-    BattleDriver::LoadTables();
-    presentation::PresentationHooks::Uninstall();
+struct Counted {
+    uint64_t allocations = 0;
+    int32_t ticks = 0;
+    int32_t commands = 0;
+    int32_t applied = 0;
+    std::string allocatingTicks;
+    battle::WarResultType result = battle::WarResultType::NONE;
+};
 
+BattleSetup NineASide(bool sideAIs) {
     BattleSetup setup;
     setup.playerArmy = BattleDriver::Army(9, 8, 0, 0);
     setup.opponentArmy = BattleDriver::Army(9, 8, 5, 2);
     setup.startIndex = 0;
     setup.engineSeed = 99;
-    setup.opponentSideAI = false;
-    setup.playerSideAI = false;
+    setup.opponentSideAI = sideAIs;
+    setup.playerSideAI = sideAIs;
     setup.headless = true;
     setup.frameTime = 0.2f;
     setup.recordDigests = false;  // the digest table grows per tick; it is the test's, not the battle's
+    return setup;
+}
 
+// The battle to its result, the allocations of every tick after the warm-up counted; commanded
+// from here when `command` is set.
+Counted RunCounted(const BattleSetup& setup, bool command) {
+    Counted out;
     const uint64_t beforeLoading = gAllocations.load();
     BattleDriver driver(setup);
     driver.Load();
     // The counter sees this executable's allocations: loading a battle must show as some.
-    ASSERT_GT(gAllocations.load(), beforeLoading);
+    EXPECT_GT(gAllocations.load(), beforeLoading);
 
     auto& ticks = battle::TickManager::Instance();
-    uint64_t counted = 0;
-    int32_t countedTicks = 0;
-    int32_t commands = 0;
-    int32_t applied = 0;
-    std::string allocatingTicks;
     bool running = true;
     while (running) {
         const uint64_t before = gAllocations.load();
-        commands += Command(driver.CompletedTick());
+        if (command) out.commands += Command(driver.CompletedTick());
         running = driver.Tick();
         const auto list = ticks.GetTickInfos(driver.CompletedTick());
-        applied += list ? static_cast<int32_t>(list->size()) : 0;
+        out.applied += list ? static_cast<int32_t>(list->size()) : 0;
         const uint64_t made = gAllocations.load() - before;
         if (driver.CompletedTick() <= WARM_UP_TICKS) continue;
-        ++countedTicks;
-        counted += made;
-        if (made > 0 && allocatingTicks.size() < 200)
-            allocatingTicks += " tick " + std::to_string(driver.CompletedTick()) + ": " + std::to_string(made);
+        ++out.ticks;
+        out.allocations += made;
+        if (made > 0 && out.allocatingTicks.size() < 200)
+            out.allocatingTicks += " tick " + std::to_string(driver.CompletedTick()) + ": " + std::to_string(made);
     }
-    const battle::WarResultType result = driver.Snapshot().warResultType;
+    out.result = driver.Snapshot().warResultType;
     driver.Clear();
+    return out;
+}
+
+class BattleAllocationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
+        BattleDriver::LoadTables();
+        presentation::PresentationHooks::Uninstall();
+    }
+};
+
+TEST_F(BattleAllocationTest, ACommandedNineASideBattleAllocatesNothingPerTickAfterWarmUp) {
+    const Counted counted = RunCounted(NineASide(false), true);
 
     // A battle that really ran past the warm-up, commanded, fought to a result.
-    ASSERT_GT(countedTicks, 100);
-    EXPECT_GT(commands, 200);
-    EXPECT_EQ(applied, commands) << "every issued command reaches a tick's list";
-    EXPECT_NE(result, battle::WarResultType::NONE);
-    EXPECT_EQ(counted, 0u) << "allocations after tick " << WARM_UP_TICKS << " over " << countedTicks
-                           << " ticks:" << allocatingTicks;
+    ASSERT_GT(counted.ticks, 100);
+    EXPECT_GT(counted.commands, 200);
+    EXPECT_EQ(counted.applied, counted.commands) << "every issued command reaches a tick's list";
+    EXPECT_NE(counted.result, battle::WarResultType::NONE);
+    EXPECT_EQ(counted.allocations, 0u) << "allocations after tick " << WARM_UP_TICKS << " over "
+                                       << counted.ticks << " ticks:" << counted.allocatingTicks;
+}
+
+// The side AIs make their groups on the formations as they deploy and keep ordering attacks and
+// shape changes through the notification queue; none of it may allocate once the battle runs.
+TEST_F(BattleAllocationTest, ANineASideBattleOfTwoSideAIsAllocatesNothingPerTickAfterWarmUp) {
+    const Counted counted = RunCounted(NineASide(true), false);
+
+    ASSERT_GT(counted.ticks, 100);
+    EXPECT_GT(counted.applied, 100) << "the side AIs' commands reach the ticks' lists";
+    EXPECT_NE(counted.result, battle::WarResultType::NONE);
+    EXPECT_EQ(counted.allocations, 0u) << "allocations after tick " << WARM_UP_TICKS << " over "
+                                       << counted.ticks << " ticks:" << counted.allocatingTicks;
 }
 
 }  // namespace
