@@ -101,12 +101,6 @@ PlayerItem_Formation* PlayerItemManager::GetPlayerItem(Formation* formation) con
     return nullptr;
 }
 
-NotificationList PlayerItemManager::GetItemNotificationsByTick() {
-    NotificationList tickInfos = std::move(mNotificationList);
-    mNotificationList = {};
-    return tickInfos;
-}
-
 void PlayerItemManager::TakeItemNotificationsByTick(NotificationList& into) {
     for (const Notification& infos : mNotificationList) into.Add(infos);
     mNotificationList.Clear();

@@ -66,8 +66,6 @@ public:
     const core::MFList<PlayerItem_Formation*>& PlayerItemList() const { return mPlayerItemList; }
 
     void NotifyItemInfos(const Notification& itemInfos) { mNotificationList.Add(itemInfos); }
-    // The queue as it stands, in queue order; the queue is emptied, its storage handed over.
-    NotificationList GetItemNotificationsByTick();
     // The queue appended to `into` in queue order; the queue is emptied and keeps its storage,
     // so queuing and taking allocate nothing once both have room. Once per tick start.
     void TakeItemNotificationsByTick(NotificationList& into);

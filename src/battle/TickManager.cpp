@@ -44,6 +44,7 @@ void TickManager::ApplyWarDatas(TickParticipants& participants_, core::ClientEve
     tickRecords.reserve(RESERVED_TICKS + 1);
     recordedItems.Allocate(RESERVED_NOTIFICATIONS);
     processingItems.Allocate(RESERVED_TICK_NOTIFICATIONS);
+    localTickMessage.notifications.Allocate(RESERVED_TICK_NOTIFICATIONS);
     InstallOfflineNotifier();
 }
 
@@ -51,6 +52,7 @@ void TickManager::Clear() {
     tickRecords = std::vector<TickRecord>();
     recordedItems.Release();
     processingItems.Release();
+    localTickMessage = LocalTickMessage();
     participants = nullptr;
     notifyTickInfosHandler = nullptr;
 }
@@ -247,9 +249,12 @@ void TickManager::NotifyTickInfos_Offline(int32_t tick) {
 }
 
 void TickManager::NotifyTickInfos_Online(int32_t tick) {
-    LocalTickMessage message;
+    LocalTickMessage& message = localTickMessage;
     message.tick = tick;
-    message.notifications = Participants().GetItemNotificationsByTick();
+    message.notifications.Clear();
+    message.fps.reset();
+    message.validateValue.reset();
+    Participants().TakeItemNotificationsByTick(message.notifications);
     if (needNotifyFPSToServer && tick >= nextNotifyFPSToServerTick) {
         message.fps = static_cast<int32_t>(std::lround(Participants().GetFps()));
         nextNotifyFPSToServerTick = tick + DEFAULT_NOTIFY_FPS_TO_SERVER_TICKS_INTERVAL;

@@ -160,6 +160,9 @@ private:
     // The running tick's list, copied out of its record: a network message handled while the
     // list is applied may replace the record. Its storage is reused from tick to tick.
     NotificationList processingItems;
+    // The online notifier's message, refilled every tick over the same storage: it lives only
+    // for the dispatch, so its listeners copy what they keep.
+    LocalTickMessage localTickMessage;
 
     int32_t changeTickIntervalTickForNet = -1;
     float expectTickIntervalForNet = DEFAULT_TICK_INTERVAL;

@@ -8,8 +8,9 @@
 //   step 4  UpdateAllFormations_PerTick(t, camp)     camp = one boolean draw, true = player side
 //   step 5  UpdateAllFormations_PerTick(t, !camp); UpdateWarProgress(t); UpdateWarInfos();
 //           JudgeWar(t)
-// TakeItemNotificationsByTick is the offline notifier's source, called once at each tick start
-// (GetItemNotificationsByTick the online one's); GetFps serves only the online notifier.
+// TakeItemNotificationsByTick is the source of both notifiers (offline into the engine's store,
+// online into the engine's outgoing message), called once at each tick start; GetFps serves only
+// the online notifier.
 #include <cstdint>
 
 #include "battle/Notification.h"
@@ -23,15 +24,9 @@ public:
     // Bullet manager: the front half of the fired bullets (isFull false), then all of them.
     virtual void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) = 0;
 
-    // Command item manager: the queued notifications, in queue order; the queue is emptied.
-    virtual NotificationList GetItemNotificationsByTick() = 0;
-    // The same appended to `into`, the engine's own storage. Override it to copy the queue and
-    // keep the queue's storage: this fallback hands over the queue's buffer, so the next queued
-    // notification allocates a fresh one.
-    virtual void TakeItemNotificationsByTick(NotificationList& into) {
-        const NotificationList queued = GetItemNotificationsByTick();
-        for (const Notification& notification : queued) into.Add(notification);
-    }
+    // Command item manager: the queued notifications appended to `into`, the engine's own
+    // storage, in queue order; the queue is emptied and keeps its storage.
+    virtual void TakeItemNotificationsByTick(NotificationList& into) = 0;
     // Command item manager: applies a tick's list; null (a tick recorded without a list) does nothing.
     virtual void ProcessItems(const NotificationList* items) = 0;
     // Command item manager: every item's per-tick state work, last item first.

@@ -49,8 +49,8 @@ public:
     void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
         battle::BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
     }
-    battle::NotificationList GetItemNotificationsByTick() override {
-        return items.GetItemNotificationsByTick();
+    void TakeItemNotificationsByTick(battle::NotificationList& into) override {
+        items.TakeItemNotificationsByTick(into);
     }
     void ProcessItems(const battle::NotificationList* list) override { items.ProcessItems(list); }
     void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
@@ -180,7 +180,10 @@ protected:
         for (const battle::Notification& n : items.PendingNotifications()) out.push_back(n.Entries());
         return out;
     }
-    void ClearQueue() { items.GetItemNotificationsByTick(); }
+    void ClearQueue() {
+        battle::NotificationList dropped;
+        items.TakeItemNotificationsByTick(dropped);
+    }
 
     testsupport::RecordingWarCameraCtrl camera;
     battle::WarScene scene;

@@ -126,10 +126,9 @@ public:
         Log("bullets " + std::to_string(tick) + (isFull ? " full" : " half"));
         if (onBullets) onBullets(tick, isFull);
     }
-    NotificationList GetItemNotificationsByTick() override {
-        NotificationList taken = queue;
-        queue = NotificationList();
-        return taken;
+    void TakeItemNotificationsByTick(NotificationList& into) override {
+        for (const Notification& notification : queue) into.Add(notification);
+        queue.Clear();
     }
     void ProcessItems(const NotificationList* items) override {
         std::string text = "process";

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "UnitsFixture.h"
-#include "battle/TickParticipants.h"
+#include "support/BulletsAndFormationsParticipants.h"
 
 using namespace unitsfixture;
 
@@ -14,24 +14,7 @@ namespace {
 constexpr Picture SIXTEEN{".......", ".11....", ".222...", ".22C...", ".33333.", ".3333..", "......."};
 constexpr Picture ARCHERS{".......", ".......", "..11...", "..1C...", "..11...", ".......", "......."};
 
-// The tick engine driving the real bullets and formations; the other managers do nothing.
-class BulletsAndFormations final : public battle::TickParticipants {
-public:
-    void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
-        battle::BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
-    }
-    battle::NotificationList GetItemNotificationsByTick() override { return {}; }
-    void ProcessItems(const battle::NotificationList*) override {}
-    void UpdatePlayerItems_OnTick(int32_t) override {}
-    void UpdateGlobalAI(int32_t) override {}
-    void UpdateAllFormations_PerTick(int32_t tick, bool camp) override {
-        battle::FormationManager::Instance().UpdateAllFormations_PerTick(tick, camp);
-    }
-    void UpdateWarProgress(int32_t) override {}
-    void UpdateWarInfos() override {}
-    void JudgeWar(int32_t) override {}
-    float GetFps() const override { return 30.0f; }
-};
+using BulletsAndFormations = testsupport::BulletsAndFormationsParticipants;
 
 struct Outcome {
     int32_t endTick = 0;

@@ -201,7 +201,10 @@ TEST_F(TickFixture, OnlineMessagesCarryTheCheckValueEveryFourTicksAndTheFrameRat
     tm.InstallOnlineNotifier();
     tm.SetNeedNotifyFPSToServer(true);
     parts.Queue(3);
-    for (int32_t tick = 1; tick <= 11; ++tick) tm.TryToProcessTick_OnWarUpdating(tick);
+    for (int32_t tick = 1; tick <= 11; ++tick) {
+        if (tick == 3) parts.Queue(7);
+        tm.TryToProcessTick_OnWarUpdating(tick);
+    }
 
     ASSERT_EQ(log.messages.size(), 11u);
     for (int32_t tick = 1; tick <= 11; ++tick) {
@@ -218,6 +221,10 @@ TEST_F(TickFixture, OnlineMessagesCarryTheCheckValueEveryFourTicksAndTheFrameRat
     }
     EXPECT_EQ(log.messages[0].notifications.size, 1);
     EXPECT_EQ(log.messages[1].notifications.size, 0);  // the queue was emptied by tick 1
+    // The message is refilled each tick: tick 3 carries its own command and nothing older.
+    ASSERT_EQ(log.messages[2].notifications.size, 1);
+    EXPECT_EQ(log.messages[2].notifications[0].Get("i"), 7);
+    EXPECT_EQ(log.messages[3].notifications.size, 0);
 }
 
 TEST_F(TickFixture, ServerMessagesRecordListsPerTickAndTheRequestedInterval) {

@@ -69,9 +69,6 @@ public:
     void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
         battle::BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
     }
-    battle::NotificationList GetItemNotificationsByTick() override {
-        return battle::PlayerItemManager::Instance().GetItemNotificationsByTick();
-    }
     void TakeItemNotificationsByTick(battle::NotificationList& into) override {
         battle::PlayerItemManager::Instance().TakeItemNotificationsByTick(into);
     }

@@ -11,6 +11,7 @@
 #include "battle/PlayerInfos.h"
 #include "battle/TickManager.h"
 #include "battle/TickParticipants.h"
+#include "support/BulletsAndFormationsParticipants.h"
 #include "battle/WarScene.h"
 #include "battle/hooks/BattleHooks.h"
 #include "core/MyCoroutineManager.h"
@@ -30,23 +31,7 @@ namespace {
 
 using data::TroopType;
 
-class BulletsAndFormations final : public battle::TickParticipants {
-public:
-    void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
-        battle::BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
-    }
-    battle::NotificationList GetItemNotificationsByTick() override { return {}; }
-    void ProcessItems(const battle::NotificationList*) override {}
-    void UpdatePlayerItems_OnTick(int32_t) override {}
-    void UpdateGlobalAI(int32_t) override {}
-    void UpdateAllFormations_PerTick(int32_t tick, bool camp) override {
-        battle::FormationManager::Instance().UpdateAllFormations_PerTick(tick, camp);
-    }
-    void UpdateWarProgress(int32_t) override {}
-    void UpdateWarInfos() override {}
-    void JudgeWar(int32_t) override {}
-    float GetFps() const override { return 30.0f; }
-};
+using BulletsAndFormations = testsupport::BulletsAndFormationsParticipants;
 
 struct Outcome {
     int32_t endTick = 0;
