@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "BenchAllocations.h"
+#include "counting/AllocationCount.h"
 #include "battle/FormationManager.h"
 #include "battle/SubFormation.h"
 #include "battle/Troop.h"
@@ -89,11 +89,11 @@ TickStats RunHeadless(const BattleSetup& setup, benchmark::State* timed) {
     if (timed != nullptr) timed->ResumeTiming();
     bool running = true;
     while (running) {
-        const uint64_t allocationsBefore = BenchAllocationCount();
+        const uint64_t allocationsBefore = testsupport::AllocationCount();
         const auto start = Clock::now();
         running = driver.Tick();
         const auto end = Clock::now();
-        const uint64_t made = BenchAllocationCount() - allocationsBefore;
+        const uint64_t made = testsupport::AllocationCount() - allocationsBefore;
         stats.tickUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         if (driver.CompletedTick() > WARM_UP_TICKS) {
             stats.allocations += made;
@@ -185,14 +185,14 @@ void BM_BattleNineVsNinePresentationRebuild(benchmark::State& state) {
     }
     const int32_t units = anims.ControllersInUse();
     const int32_t effects = DrawnEffects();
-    const uint64_t allocationsBefore = BenchAllocationCount();
+    const uint64_t allocationsBefore = testsupport::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         anims.Update_PerFrame();
         particles.UpdateParticles_PerFrame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(BenchAllocationCount() - allocationsBefore) /
+    state.counters["allocs_per_frame"] = static_cast<double>(testsupport::AllocationCount() - allocationsBefore) /
                                          static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["peak_frame"] = peakFrame;
     state.counters["peak_tick"] = driver.CompletedTick();

@@ -5,13 +5,11 @@
 // Run with `./game bench Sprite`.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "counting/AllocationCount.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -21,33 +19,6 @@
 #include "platform/render/Texture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "BenchAllocations.h"
-
-// Every allocation of the benchmark executable is counted, so a benchmark can show how many
-// its frame makes. Replacing the global operator new is the only way to see them all.
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs a free() in operator delete with every new expression it can see and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
-uint64_t BenchAllocationCount() {
-    return gAllocations.load(std::memory_order_relaxed);
-}
 
 namespace {
 
@@ -167,13 +138,13 @@ void BM_SpriteMeshRebuild16250(benchmark::State& state) {
         RebuildUnits(*mesh, units, frames);
         renderer.RenderFrame(scene, 1280, 720);
     }
-    const uint64_t allocationsBefore = gAllocations.load();
+    const uint64_t allocationsBefore = testsupport::AllocationCount();
     for (auto _ : state) {
         RebuildUnits(*mesh, units, frames);
         renderer.RenderFrame(scene, 1280, 720);
     }
     const double frames_ = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) / frames_;
+    state.counters["allocs/frame"] = static_cast<double>(testsupport::AllocationCount() - allocationsBefore) / frames_;
     state.counters["draws"] = renderer.LastFrameStats().drawCalls;
     state.counters["quads"] = static_cast<double>(MESH_QUADS);
     state.counters["uploads"] = renderer.LastFrameStats().meshUploads;
@@ -221,13 +192,13 @@ void BM_SpriteDepthSortedFrame5000(benchmark::State& state) {
         fill();
         stage.engine->RunFrame();
     }
-    const uint64_t allocationsBefore = gAllocations.load();
+    const uint64_t allocationsBefore = testsupport::AllocationCount();
     for (auto _ : state) {
         fill();
         stage.engine->RunFrame();
     }
     const RenderStats& stats = stage.engine->GetRenderer().LastFrameStats();
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) /
+    state.counters["allocs/frame"] = static_cast<double>(testsupport::AllocationCount() - allocationsBefore) /
                                      static_cast<double>(state.iterations());
     state.counters["draws"] = stats.drawCalls;
     state.counters["quads"] = static_cast<double>(SORTED_QUADS);

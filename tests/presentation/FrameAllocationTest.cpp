@@ -1,37 +1,15 @@
 // A steady battle frame of the presentation allocates nothing: units commanded and updated,
-// every atlas rebuilt, effects borrowed from the pool, stopped and redrawn. Counted by replacing
-// the global allocation functions of this test executable.
+// every atlas rebuilt, effects borrowed from the pool, stopped and redrawn. Counted by the
+// test executable's counting allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "battle/geometry/WarUtils.h"
+#include "counting/AllocationCount.h"
 #include "core/MyRandom.h"
 #include "presentation/PresentationFixtures.h"
 #include "presentation/UnitTexAnimManager.h"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs a free() in operator delete with every new expression it can see and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace presentation {
 namespace {
@@ -91,9 +69,9 @@ TEST(FrameAllocationTest, ASteadyFrameOfUnitsAndEffectsAllocatesNothing) {
         particles.UpdateParticles_PerFrame();
     };
     for (int warm = 0; warm < 60; ++warm) runFrame();
-    const uint64_t before = gAllocations.load();
+    const uint64_t before = testsupport::AllocationCount();
     for (int i = 0; i < 120; ++i) runFrame();
-    EXPECT_EQ(gAllocations.load() - before, 0u);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0u);
     EXPECT_GT(anims.UnitTexAnimList()[0]->Meshes().MeshAt(0).VertexCount(), 0u);
     EXPECT_GT(particles.LayerParticles(WarParticleManager::Layer::CEILING).size, 0);
 }

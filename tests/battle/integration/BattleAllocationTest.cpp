@@ -1,14 +1,12 @@
 // Once a battle runs, a tick allocates nothing: the grid's cell lists, the command queue, the
 // tick lists' store, the bullet pool and its flight list, and the side AIs' groups and scratch
-// lists all get their room while the battle loads. Counted by replacing the global allocation
-// functions of this test executable. One battle is commanded from here, through the command
+// lists all get their room while the battle loads. Counted by the test executable's counting
+// allocator. One battle is commanded from here, through the command
 // items as a player's taps would, with no side AI; the other is fought by two side AIs.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "battle/Formation.h"
@@ -17,28 +15,9 @@
 #include "battle/TickManager.h"
 #include "battle/WarResultType.h"
 #include "battle/geometry/WarUtils.h"
+#include "counting/AllocationCount.h"
 #include "presentation/PresentationHooks.h"
 #include "support/BattleDriver.h"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs a free() in operator delete with every new expression it can see and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -111,21 +90,21 @@ BattleSetup NineASide(bool sideAIs) {
 // from here when `command` is set.
 Counted RunCounted(const BattleSetup& setup, bool command) {
     Counted out;
-    const uint64_t beforeLoading = gAllocations.load();
+    const uint64_t beforeLoading = testsupport::AllocationCount();
     BattleDriver driver(setup);
     driver.Load();
     // The counter sees this executable's allocations: loading a battle must show as some.
-    EXPECT_GT(gAllocations.load(), beforeLoading);
+    EXPECT_GT(testsupport::AllocationCount(), beforeLoading);
 
     auto& ticks = battle::TickManager::Instance();
     bool running = true;
     while (running) {
-        const uint64_t before = gAllocations.load();
+        const uint64_t before = testsupport::AllocationCount();
         if (command) out.commands += Command(driver.CompletedTick());
         running = driver.Tick();
         const auto list = ticks.GetTickInfos(driver.CompletedTick());
         out.applied += list ? static_cast<int32_t>(list->size()) : 0;
-        const uint64_t made = gAllocations.load() - before;
+        const uint64_t made = testsupport::AllocationCount() - before;
         if (driver.CompletedTick() <= WARM_UP_TICKS) continue;
         ++out.ticks;
         out.allocations += made;
