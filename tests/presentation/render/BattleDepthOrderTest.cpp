@@ -17,6 +17,7 @@
 #include "presentation/PresentationFixtures.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
+#include "presentation/render/OffscreenBattleView.h"
 
 namespace presentation {
 namespace {
@@ -141,15 +142,10 @@ struct SolidAtlas {
 };
 
 TEST(BattleDepthOrder, EachLayerCoversWhatLiesDeeperAndIsCoveredByWhatLiesNearer) {
-    platform::EngineConfig config;
-    config.backend = platform::BackendChoice::Headless;
-    config.screenWidth = W;
-    config.screenHeight = H;
-    auto engine = std::make_unique<platform::Engine>(config);
+    auto engine = rendertest::MakeOffscreenEngine(W, H, std::nullopt);
     ASSERT_EQ(engine->Kind(), platform::BackendKind::Headless) << "no EGL offscreen context";
-    auto& camera = engine->Scene().CreateObject("BattleCamera").AddComponent<platform::Camera>();
+    auto& camera = rendertest::AddBattleCamera(*engine, {0, 0, 0, 1});
     camera.SetOrthographicSize(9.0f);
-    camera.SetBackgroundColor({0, 0, 0, 1});
     const int32_t seeds[] = {0, 0, 0, 0};
     core::MyRandom::SetSeeds(seeds);
     fixtures::ManualClock clock;

@@ -39,6 +39,7 @@
 #include "presentation/WarParticleManager.h"
 #include "support/BattleDriver.h"
 #include "support/PresentationTables.h"
+#include "presentation/render/OffscreenBattleView.h"
 
 namespace presentation {
 namespace {
@@ -97,18 +98,11 @@ class BattleRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
-        platform::EngineConfig config;
-        config.backend = platform::BackendChoice::Headless;
-        config.screenWidth = W;
-        config.screenHeight = H;
-        config.fixedStep = 1.0f / 30.0f;
-        engine = std::make_unique<platform::Engine>(config);
+        engine = rendertest::MakeOffscreenEngine(W, H, 1.0f / 30.0f);
         ASSERT_EQ(engine->Kind(), platform::BackendKind::Headless) << "no EGL offscreen context";
-        auto& cameraObject = engine->Scene().CreateObject("BattleCamera");
-        auto& camera = cameraObject.AddComponent<platform::Camera>();
+        auto& camera = rendertest::AddBattleCamera(*engine, platform::Color::FromBytes(40, 44, 36, 255));
         camera.SetOrthographic(true);
-        camera.SetBackgroundColor(platform::Color::FromBytes(40, 44, 36, 255));
-        cameraCtrls = &cameraObject.AddComponent<CameraCtrls>();
+        cameraCtrls = &camera.Object().AddComponent<CameraCtrls>();
         AddStandInGround(engine->Scene());
 
         // The atlases' mesh objects are made with the atlases, so the engine must exist first.

@@ -16,6 +16,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "presentation/WarParticleManager.h"
+#include "presentation/render/OffscreenBattleView.h"
 
 namespace presentation {
 namespace {
@@ -30,16 +31,10 @@ constexpr float kPitch = 0.086f;
 class FormationEffectPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::EngineConfig config;
-        config.backend = platform::BackendChoice::Headless;
-        config.screenWidth = W;
-        config.screenHeight = H;
-        config.fixedStep = 1.0f / 60.0f;
-        engine = std::make_unique<platform::Engine>(config);
+        engine = rendertest::MakeOffscreenEngine(W, H, 1.0f / 60.0f);
         ASSERT_EQ(engine->Kind(), platform::BackendKind::Headless) << "no EGL offscreen context";
-        auto& camera = engine->Scene().CreateObject("BattleCamera").AddComponent<platform::Camera>();
+        auto& camera = rendertest::AddBattleCamera(*engine, {0, 0, 0, 1});
         camera.SetOrthographicSize(3.0f);
-        camera.SetBackgroundColor({0, 0, 0, 1});
         // A red unit-sized block behind the effect, at the units' depth, over the left of the view.
         auto& unit = engine->Scene().CreateObject("Unit").AddComponent<platform::MeshRenderer>();
         auto mesh = std::make_shared<platform::Mesh>();

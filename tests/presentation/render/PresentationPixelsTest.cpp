@@ -15,6 +15,7 @@
 #include "presentation/ColorManager.h"
 #include "presentation/PresentationFixtures.h"
 #include "presentation/UnitTexAnimManager.h"
+#include "presentation/render/OffscreenBattleView.h"
 
 namespace presentation {
 namespace {
@@ -65,16 +66,10 @@ struct ColourAtlas {
 class PresentationPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::EngineConfig config;
-        config.backend = platform::BackendChoice::Headless;
-        config.screenWidth = W;
-        config.screenHeight = H;
-        config.fixedStep = 1.0f / 60.0f;
-        engine = std::make_unique<platform::Engine>(config);
+        engine = rendertest::MakeOffscreenEngine(W, H, 1.0f / 60.0f);
         ASSERT_EQ(engine->Kind(), platform::BackendKind::Headless) << "no EGL offscreen context";
-        auto& camera = engine->Scene().CreateObject("BattleCamera").AddComponent<platform::Camera>();
+        auto& camera = rendertest::AddBattleCamera(*engine, {0, 0, 0, 1});
         camera.SetOrthographicSize(9.0f);
-        camera.SetBackgroundColor({0, 0, 0, 1});
         const int32_t seeds[] = {0, 0, 0, 0};
         core::MyRandom::SetSeeds(seeds);
     }
