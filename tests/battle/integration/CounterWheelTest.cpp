@@ -3,15 +3,18 @@
 // the same level under both side AIs, from several start positions of the random table and on
 // both sides of the field, and A must win a clear majority. With GAME_BALANCE_MATRIX=1 it also
 // prints every kind against every other so that a designer retuning the tables can read the
-// whole wheel (not asserted: only the promises are).
+// whole wheel (not asserted: only the promises are), on a wider sample and at another level when
+// GAME_BALANCE_STARTS / GAME_BALANCE_LEVEL ask for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "battle/WarResultType.h"
@@ -37,6 +40,8 @@ constexpr int32_t START_INDICES[] = {0,    333,  1249, 1777, 2503, 2999, 3761, 4
                                      5009, 5555, 6271, 6666, 7507, 8111, 8761, 9333};
 // Level index of both formations (level 3).
 constexpr int32_t LEVEL_INDEX = 2;
+// Size of the random table the start indices point into.
+constexpr int32_t START_TABLE_SIZE = 10007;
 // A counter holds when A wins at least this share of the battles (draws count against it).
 constexpr double CLEAR_MAJORITY = 0.6;
 
@@ -82,7 +87,7 @@ constexpr Counter PROMISED[] = {
 
 // One formation of the kind, in the first shape its troops prefer (where generated opponents
 // mostly start).
-data::FormationWarData Formation(TroopType kind) {
+data::FormationWarData Formation(TroopType kind, int32_t levelIndex) {
     data::FormationWarData entry;
     entry.BaseData = data::FormationManager::Instance().GetFormationDataByTroopType(kind);
     if (!entry.BaseData) throw std::logic_error("no formation leads " + std::string(data::EnumName(kind)));
@@ -94,7 +99,7 @@ data::FormationWarData Formation(TroopType kind) {
             break;
         }
     entry.SlotIndex = 0;
-    entry.ForLevelIndex = LEVEL_INDEX;
+    entry.ForLevelIndex = levelIndex;
     return entry;
 }
 
@@ -105,15 +110,25 @@ struct Tally {
     int32_t Battles() const { return wins + losses + draws; }
 };
 
+// Where and at which level the battles of one pair are fought.
+struct Sample {
+    std::vector<int32_t> startIndices;
+    int32_t levelIndex = LEVEL_INDEX;
+};
+
+Sample AssertedSample() {
+    return Sample{std::vector<int32_t>(std::begin(START_INDICES), std::end(START_INDICES)), LEVEL_INDEX};
+}
+
 // A's record against B over every start index, with A on the player's side and then on the
 // opponent's.
-Tally Fight(TroopType a, TroopType b) {
+Tally Fight(TroopType a, TroopType b, const Sample& sample) {
     Tally tally;
-    for (int32_t startIndex : START_INDICES)
+    for (int32_t startIndex : sample.startIndices)
         for (bool aIsPlayer : {true, false}) {
             BattleSetup setup;
-            setup.playerArmy = {Formation(aIsPlayer ? a : b)};
-            setup.opponentArmy = {Formation(aIsPlayer ? b : a)};
+            setup.playerArmy = {Formation(aIsPlayer ? a : b, sample.levelIndex)};
+            setup.opponentArmy = {Formation(aIsPlayer ? b : a, sample.levelIndex)};
             setup.startIndex = startIndex;
             setup.engineSeed = 7 + static_cast<uint64_t>(startIndex);
             setup.headless = true;
@@ -153,7 +168,7 @@ TEST_F(CounterWheelTest, EveryPromisedCounterWinsAClearMajorityAndEveryKindWinsA
     std::map<TroopType, bool> wonOne;
     std::map<TroopType, bool> lostOne;
     for (const Counter& counter : PROMISED) {
-        const Tally tally = Fight(counter.strong, counter.weak);
+        const Tally tally = Fight(counter.strong, counter.weak, AssertedSample());
         const bool holds = tally.wins >= CLEAR_MAJORITY * tally.Battles();
         EXPECT_TRUE(holds) << Name(counter.strong) << " should beat " << Name(counter.weak) << ": won "
                            << tally.wins << ", lost " << tally.losses << ", drew " << tally.draws;
@@ -194,20 +209,53 @@ TEST_F(CounterWheelTest, TheTutorialBattleIsWonFromEveryStart) {
     battle::CommandItemHooks::InstallTutorialSteps(nullptr);
 }
 
+// A whole number from the environment for the matrix printout, or the fallback when unset.
+int32_t EnvInt(const char* name, int32_t fallback, int32_t min, int32_t max) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < min || value > max)
+        throw std::invalid_argument(std::string(name) + "=" + text + ": expected a whole number in " +
+                                    std::to_string(min) + ".." + std::to_string(max));
+    return static_cast<int32_t>(value);
+}
+
+// The matrix sample: the asserted start indices at the asserted level unless
+// GAME_BALANCE_STARTS=N asks for N indices spread evenly over the table (shifted by
+// GAME_BALANCE_START_OFFSET, to draw a sample disjoint from another) and GAME_BALANCE_LEVEL for
+// another level index.
+Sample MatrixSample() {
+    Sample sample = AssertedSample();
+    sample.levelIndex = EnvInt("GAME_BALANCE_LEVEL", LEVEL_INDEX, 0, 8);
+    const int32_t count = EnvInt("GAME_BALANCE_STARTS", 0, 0, START_TABLE_SIZE);
+    if (count == 0) return sample;
+    const int32_t offset = EnvInt("GAME_BALANCE_START_OFFSET", 0, 0, START_TABLE_SIZE - 1);
+    sample.startIndices.clear();
+    for (int32_t i = 0; i < count; ++i)
+        sample.startIndices.push_back(
+            static_cast<int32_t>((offset + static_cast<int64_t>(i) * START_TABLE_SIZE / count) % START_TABLE_SIZE));
+    return sample;
+}
+
 TEST_F(CounterWheelTest, PrintsTheWholeWinMatrixWhenAsked) {
     const char* wanted = std::getenv("GAME_BALANCE_MATRIX");
     if (!wanted || std::string_view(wanted) != "1")
         GTEST_SKIP() << "set GAME_BALANCE_MATRIX=1 to print the matrix";
+    const Sample sample = MatrixSample();
     const auto& kinds = data::TroopsManager::Instance().TroopTypeList();
+    std::map<TroopType, int32_t> column;
+    for (int32_t index = 0; index < kinds.size; ++index) column[kinds[index]] = index;
     std::vector<std::vector<Tally>> matrix(kinds.size, std::vector<Tally>(kinds.size));
     for (int32_t row = 0; row < kinds.size; ++row)
         for (int32_t col = row + 1; col < kinds.size; ++col) {
-            const Tally tally = Fight(kinds[row], kinds[col]);
+            const Tally tally = Fight(kinds[row], kinds[col], sample);
             matrix[row][col] = tally;
             matrix[col][row] = Tally{tally.losses, tally.wins, tally.draws};
         }
+    const int32_t battles = static_cast<int32_t>(sample.startIndices.size()) * 2;
     std::printf("\nWins of the row kind against the column kind, out of %d battles each (level index %d):\n",
-                static_cast<int>(std::size(START_INDICES)) * 2, LEVEL_INDEX);
+                battles, sample.levelIndex);
     std::printf("%-20s", "");
     for (int32_t col = 0; col < kinds.size; ++col) std::printf("%4d", col + 1);
     std::printf("  won lost\n");
@@ -227,6 +275,18 @@ TEST_F(CounterWheelTest, PrintsTheWholeWinMatrixWhenAsked) {
         }
         std::printf("  %3d %4d\n", beaten, lostTo);
     }
+    // The promises from the thinnest up, with the share the asserted test would demand.
+    std::vector<std::pair<double, std::string>> promises;
+    for (const Counter& counter : PROMISED) {
+        const Tally& tally = matrix[column[counter.strong]][column[counter.weak]];
+        const double share = static_cast<double>(tally.wins) / battles;
+        promises.emplace_back(share, Name(counter.strong) + " over " + Name(counter.weak) + ": " +
+                                         std::to_string(tally.wins) + " of " + std::to_string(battles) +
+                                         (share >= CLEAR_MAJORITY ? "" : "  (below the bar)"));
+    }
+    std::sort(promises.begin(), promises.end());
+    std::printf("Promises, thinnest first:\n");
+    for (const auto& promise : promises) std::printf("  %5.1f %%  %s\n", promise.first * 100, promise.second.c_str());
     std::fflush(stdout);
 }
 
