@@ -4,7 +4,14 @@
 #include "battle/BulletsManager.h"
 #include "battle/FormationManager.h"
 #include "battle/PlayerItemManager.h"
+#include "battle/TickManager.h"
 #include "battle/TickParticipants.h"
+#include "battle/WarScene.h"
+#include "core/MyCoroutineManager.h"
+#include "core/MyRandom.h"
+#include "data/FormationManager.h"
+#include "data/TroopsManager.h"
+#include "data/WarBaseManager.h"
 
 namespace battle::testing {
 
@@ -29,5 +36,28 @@ public:
 private:
     PlayerItemManager& items;
 };
+
+// The real tables and a fresh battle for the test's own battlefield and command items, in the
+// war's loading order, up to the point where the sides are made.
+inline void PrepareItemsBattle(WarScene& scene, IWarCameraCtrl& camera, PlayerItemManager& items,
+                               TickManager& ticks, ItemsParticipants& participants) {
+    data::TroopsManager::Instance().LoadDatas();
+    data::WarBaseManager::Instance().LoadDatas();
+    data::FormationManager::Instance().LoadDatas();
+    BulletsManager::Instance().LoadDatas();
+    core::MyRandom::LoadSeeds();
+    core::MyRandom::ResetIndex(0);
+    core::MyCoroutineManager::Reset();
+    scene.InitScenePosInfos();
+    scene.SetActive();
+    scene.ResetWarCamera(&camera);
+    scene.SetFormItemDirectory(&items);
+    FormationManager::Instance().Reset();
+    ticks.Clear();
+    ticks.Reset();
+    ticks.ApplyWarDatas(participants);
+    BulletsManager::Instance().Reset();
+    BulletsManager::Instance().ApplyWarDatas(ticks, &scene);
+}
 
 }  // namespace battle::testing

@@ -36,6 +36,7 @@ using data::TroopType;
 using progress::TutorialStep;
 
 using testing::ItemsParticipants;
+using testing::PrepareItemsBattle;
 
 // The battle input controller's tap stack: newest handler first, the battlefield's last.
 class TapStack final : public IWarClickHandlers {
@@ -93,23 +94,7 @@ private:
 class PlayerItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::TroopsManager::Instance().LoadDatas();
-        data::WarBaseManager::Instance().LoadDatas();
-        data::FormationManager::Instance().LoadDatas();
-        BulletsManager::Instance().LoadDatas();
-        core::MyRandom::LoadSeeds();
-        core::MyRandom::ResetIndex(0);
-        core::MyCoroutineManager::Reset();
-        scene.InitScenePosInfos();
-        scene.SetActive();
-        scene.ResetWarCamera(&camera);
-        scene.SetFormItemDirectory(&items);
-        FormationManager::Instance().Reset();
-        ticks.Clear();
-        ticks.Reset();
-        ticks.ApplyWarDatas(participants);
-        BulletsManager::Instance().Reset();
-        BulletsManager::Instance().ApplyWarDatas(ticks, &scene);
+        PrepareItemsBattle(scene, camera, items, ticks, participants);
     }
     void TearDown() override {
         items.Clear();

@@ -33,27 +33,12 @@ using data::TroopType;
 using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
 
 using testing::ItemsParticipants;
+using testing::PrepareItemsBattle;
 
 class WarInputCommandItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::TroopsManager::Instance().LoadDatas();
-        data::WarBaseManager::Instance().LoadDatas();
-        data::FormationManager::Instance().LoadDatas();
-        BulletsManager::Instance().LoadDatas();
-        core::MyRandom::LoadSeeds();
-        core::MyRandom::ResetIndex(0);
-        core::MyCoroutineManager::Reset();
-        scene.InitScenePosInfos();
-        scene.SetActive();
-        scene.ResetWarCamera(&camera);
-        scene.SetFormItemDirectory(&items);
-        FormationManager::Instance().Reset();
-        ticks.Clear();
-        ticks.Reset();
-        ticks.ApplyWarDatas(participants);
-        BulletsManager::Instance().Reset();
-        BulletsManager::Instance().ApplyWarDatas(ticks, &scene);
+        PrepareItemsBattle(scene, camera, items, ticks, participants);
 
         // The war's loading order: the battlefield joins the stacks, then the war's tap stack is reset.
         scene.RegisterInputHandlers(input);
