@@ -35,29 +35,6 @@ constexpr RangeRule kAttributeRules[] = {
     {"attackRange", 1, 8, "attack range is 1..2 cells (melee) or 3..8 (long range)"},
 };
 
-// Effects the battle creates by itself, whatever the tables say: commander discs and live bars,
-// level badges, target lines, dead and fleeing troops, dismissals and hit marks.
-constexpr const char* kBattleEffects[] = {"CMD_BG",
-                                          "LIVE_BAR_F",
-                                          "TARGET_LINE",
-                                          "TROOP_DEAD",
-                                          "TROOP_FLEE",
-                                          "FORMATION_DISMISS_OPPONENT",
-                                          "FORMATION_DISMISS_PLAYER",
-                                          "LEVEL_1",
-                                          "LEVEL_2",
-                                          "LEVEL_3",
-                                          "LEVEL_4",
-                                          "LEVEL_5",
-                                          "LEVEL_6",
-                                          "LEVEL_7",
-                                          "LEVEL_8",
-                                          "LEVEL_9",
-                                          "BE_KNOCKED",
-                                          "BE_HURTED",
-                                          "LR_ATK",
-                                          "MELEE_ATK"};
-
 // The one commander of the first (tutorial) battle's opponent.
 constexpr data::TroopType TUTORIAL_OPPONENT = data::TroopType::CMD_YATOU_1;
 
@@ -202,7 +179,7 @@ void ContentValidator::CheckBullets(const std::vector<data::SourceRecord>& recor
 
 void ContentValidator::CheckParticles(const std::vector<data::SourceRecord>& records) const {
     auto defined = KeysOf(records, "type");
-    for (const char* kind : kBattleEffects)
+    for (const char* kind : BATTLE_EFFECTS)
         if (defined.count(kind) == 0)
             throw core::DataError(
                 fmt::format("{}: '{}' has no record (the battle shows this effect itself, and every "

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tools/ContentValidator.h"
+
 namespace tools::testing {
 
 struct TinyContent {
@@ -92,26 +94,7 @@ struct TinyContent {
         randomSeeds = {{"method", "three fixed values"}, {"values", {10, 700, 499}}};
         particles = {Particle("UNIT_BG"), Particle("UNIT_BG_B"), Particle("BULLET_ARROW_T_BOW")};
         // The effects the battle shows by itself.
-        for (const char* kind : {"CMD_BG",
-                                 "LIVE_BAR_F",
-                                 "TARGET_LINE",
-                                 "TROOP_DEAD",
-                                 "TROOP_FLEE",
-                                 "FORMATION_DISMISS_OPPONENT",
-                                 "FORMATION_DISMISS_PLAYER",
-                                 "LEVEL_1",
-                                 "LEVEL_2",
-                                 "LEVEL_3",
-                                 "LEVEL_4",
-                                 "LEVEL_5",
-                                 "LEVEL_6",
-                                 "LEVEL_7",
-                                 "LEVEL_8",
-                                 "LEVEL_9",
-                                 "BE_KNOCKED",
-                                 "BE_HURTED",
-                                 "LR_ATK",
-                                 "MELEE_ATK"})
+        for (const char* kind : ContentValidator::BATTLE_EFFECTS)
             particles.push_back(Particle(kind));
     }
 
