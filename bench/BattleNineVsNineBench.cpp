@@ -12,10 +12,10 @@
 #include <cstring>
 #include <vector>
 
-#include "counting/AllocationCount.h"
 #include "battle/FormationManager.h"
 #include "battle/SubFormation.h"
 #include "battle/Troop.h"
+#include "counting/AllocationCount.h"
 #include "presentation/PresentationHooks.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
@@ -192,8 +192,9 @@ void BM_BattleNineVsNinePresentationRebuild(benchmark::State& state) {
         particles.UpdateParticles_PerFrame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(testsupport::AllocationCount() - allocationsBefore) /
-                                         static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(testsupport::AllocationCount() - allocationsBefore) /
+        static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["peak_frame"] = peakFrame;
     state.counters["peak_tick"] = driver.CompletedTick();
     state.counters["unit_controllers"] = units;

@@ -10,7 +10,6 @@
 #include "battle/PlayerInfos.h"
 #include "battle/TickManager.h"
 #include "battle/TickParticipants.h"
-#include "support/BulletsAndFormationsParticipants.h"
 #include "battle/WarScene.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
@@ -18,6 +17,7 @@
 #include "data/FormationWarData.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "support/BulletsAndFormationsParticipants.h"
 
 namespace {
 

@@ -144,7 +144,8 @@ void BM_SpriteMeshRebuild16250(benchmark::State& state) {
         renderer.RenderFrame(scene, 1280, 720);
     }
     const double frames_ = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(testsupport::AllocationCount() - allocationsBefore) / frames_;
+    state.counters["allocs/frame"] =
+        static_cast<double>(testsupport::AllocationCount() - allocationsBefore) / frames_;
     state.counters["draws"] = renderer.LastFrameStats().drawCalls;
     state.counters["quads"] = static_cast<double>(MESH_QUADS);
     state.counters["uploads"] = renderer.LastFrameStats().meshUploads;

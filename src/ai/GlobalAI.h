@@ -4,8 +4,8 @@
 // group asks for a target. Holds the side's temperament, drawn when it is made. Made per battle
 // by the war lifecycle's side-AI slots (either side may have one) once the formations are loaded,
 // and released with the battle's data; the war's managers it is given must outlive it. It makes
-// its groups and scratch lists when it is made, so that a running battle costs it no allocation. Every random draw is on the engine's
-// decision stream, none on the battle sequence. Main thread only, inside ticks.
+// its groups and scratch lists when it is made, so that a running battle costs it no allocation. Every random
+// draw is on the engine's decision stream, none on the battle sequence. Main thread only, inside ticks.
 #include <cstdint>
 #include <memory>
 #include <vector>

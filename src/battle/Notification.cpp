@@ -16,8 +16,8 @@ void Notification::Set(std::string_view key, int32_t value) {
         }
     }
     if (key.empty() || key.size() > MAX_KEY_LENGTH)
-        throw std::invalid_argument(fmt::format(
-            "Notification: key \"{}\" must have 1 to {} characters", key, MAX_KEY_LENGTH));
+        throw std::invalid_argument(
+            fmt::format("Notification: key \"{}\" must have 1 to {} characters", key, MAX_KEY_LENGTH));
     if (mCount >= MAX_ENTRIES)
         throw std::length_error(fmt::format(
             "Notification: no room for key \"{}\", a notification holds at most {} keys", key, MAX_ENTRIES));

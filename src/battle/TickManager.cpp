@@ -133,7 +133,8 @@ void TickManager::TryToProcessTick_OnWarUpdating(int32_t tick) {
     curTickCount = tick;
     isCurTickProcessing = true;
     const int32_t checkValue = core::MyRandom::GetValue();
-    if (static_cast<size_t>(tick) >= tickValidateValues.size()) tickValidateValues.resize(static_cast<size_t>(tick) + 1);
+    if (static_cast<size_t>(tick) >= tickValidateValues.size())
+        tickValidateValues.resize(static_cast<size_t>(tick) + 1);
     tickValidateValues[static_cast<size_t>(tick)] = checkValue;
     if (notifyTickInfosHandler) notifyTickInfosHandler(tick);
     core::MyCoroutineManager::StartCoroutine(ProcessTick(tick));

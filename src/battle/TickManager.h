@@ -51,7 +51,8 @@ public:
     TickManager& operator=(const TickManager&) = delete;
 
     // War loading step 0: counters, times and network bookkeeping back to their start values,
-    // no list recorded (the lists' storage is kept for reuse). Participants, check values and the notifier stay until ApplyWarDatas.
+    // no list recorded (the lists' storage is kept for reuse). Participants, check values and the notifier
+    // stay until ApplyWarDatas.
     void Reset();
     // War loading step 2: takes the war's managers, starts an empty check-value table and
     // installs the offline notifier. `eventManager` carries the online messages.

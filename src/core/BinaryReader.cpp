@@ -31,7 +31,8 @@ uint8_t BinaryReader::ReadByte(std::string_view field) {
 int32_t BinaryReader::ReadInt32(std::string_view field) {
     Need(4, field);
     uint32_t v = static_cast<uint32_t>(bytes_[pos_]) | static_cast<uint32_t>(bytes_[pos_ + 1]) << 8 |
-                 static_cast<uint32_t>(bytes_[pos_ + 2]) << 16 | static_cast<uint32_t>(bytes_[pos_ + 3]) << 24;
+                 static_cast<uint32_t>(bytes_[pos_ + 2]) << 16 |
+                 static_cast<uint32_t>(bytes_[pos_ + 3]) << 24;
     pos_ += 4;
     return static_cast<int32_t>(v);
 }
@@ -51,8 +52,8 @@ std::string BinaryReader::ReadString(std::string_view field) {
     int32_t count = ReadInt32(field);
     if (count == -1 || count == 0) return {};
     if (count < 0 || count % 2 != 0 || static_cast<size_t>(count) > Remaining())
-        Fail(field, fmt::format("string byte count {} is not -1 or an even count within the {} bytes left", count,
-                                Remaining()));
+        Fail(field, fmt::format("string byte count {} is not -1 or an even count within the {} bytes left",
+                                count, Remaining()));
     std::u16string units(static_cast<size_t>(count) / 2, u'\0');
     for (auto& unit : units) {
         unit = static_cast<char16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);

@@ -14,7 +14,8 @@ namespace core {
 
 class BinaryReader {
 public:
-    BinaryReader(std::span<const uint8_t> bytes, std::string source) : bytes_(bytes), source_(std::move(source)) {}
+    BinaryReader(std::span<const uint8_t> bytes, std::string source)
+        : bytes_(bytes), source_(std::move(source)) {}
 
     void SetRecord(std::string record) { record_ = std::move(record); }
     const std::string& Record() const { return record_; }

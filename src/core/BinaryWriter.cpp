@@ -19,7 +19,9 @@ void BinaryWriter::WriteInt32(int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void BinaryWriter::WriteFloat(float value) { WriteInt32(static_cast<int32_t>(std::bit_cast<uint32_t>(value))); }
+void BinaryWriter::WriteFloat(float value) {
+    WriteInt32(static_cast<int32_t>(std::bit_cast<uint32_t>(value)));
+}
 
 void BinaryWriter::WriteBytes(std::span<const uint8_t> bytes) {
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());

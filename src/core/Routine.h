@@ -58,7 +58,9 @@ public:
         std::exception_ptr error;
 
         static void* operator new(size_t size) { return RoutineFramePool::Allocate(size); }
-        static void operator delete(void* block, size_t size) noexcept { RoutineFramePool::Free(block, size); }
+        static void operator delete(void* block, size_t size) noexcept {
+            RoutineFramePool::Free(block, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -86,6 +86,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
-size_t Utf16Length(std::string_view utf8) { return Utf8ToUtf16(utf8).size(); }
+size_t Utf16Length(std::string_view utf8) {
+    return Utf8ToUtf16(utf8).size();
+}
 
 }  // namespace core

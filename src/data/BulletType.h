@@ -52,6 +52,7 @@ inline constexpr EnumEntry<BulletAttackType> kBulletAttackTypeNames[] = {
     {"RANGE_GRIDS", BulletAttackType::RANGE_GRIDS},
 };
 template <>
-inline constexpr std::span<const EnumEntry<BulletAttackType>> kEnumEntries<BulletAttackType> = kBulletAttackTypeNames;
+inline constexpr std::span<const EnumEntry<BulletAttackType>> kEnumEntries<BulletAttackType> =
+    kBulletAttackTypeNames;
 
 }  // namespace data

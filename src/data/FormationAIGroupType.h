@@ -22,6 +22,7 @@ inline constexpr EnumEntry<FormationAIGroupType> kFormationAIGroupTypeNames[] = 
     {"SINGLE_6", FormationAIGroupType::SINGLE_6}, {"SINGLE_7", FormationAIGroupType::SINGLE_7},
 };
 template <>
-inline constexpr std::span<const EnumEntry<FormationAIGroupType>> kEnumEntries<FormationAIGroupType> = kFormationAIGroupTypeNames;
+inline constexpr std::span<const EnumEntry<FormationAIGroupType>> kEnumEntries<FormationAIGroupType> =
+    kFormationAIGroupTypeNames;
 
 }  // namespace data

@@ -88,6 +88,8 @@ std::vector<int32_t> SourceRecord::IntList(std::string_view key) const {
     return out;
 }
 
-std::vector<std::string> SourceRecord::NameList(std::string_view key) const { return SplitSemicolons(String(key)); }
+std::vector<std::string> SourceRecord::NameList(std::string_view key) const {
+    return SplitSemicolons(String(key));
+}
 
 }  // namespace data

@@ -17,11 +17,12 @@ enum class TroopColorType : int32_t {
 };
 
 inline constexpr EnumEntry<TroopColorType> kTroopColorTypeNames[] = {
-    {"BLACK", TroopColorType::BLACK},   {"RED", TroopColorType::RED},       {"TAN", TroopColorType::TAN},
-    {"BLUE", TroopColorType::BLUE},     {"GREEN", TroopColorType::GREEN},   {"YELLOW", TroopColorType::YELLOW},
-    {"PURPLE", TroopColorType::PURPLE}, {"BROWN", TroopColorType::BROWN},   {"PINK", TroopColorType::PINK},
+    {"BLACK", TroopColorType::BLACK},   {"RED", TroopColorType::RED},     {"TAN", TroopColorType::TAN},
+    {"BLUE", TroopColorType::BLUE},     {"GREEN", TroopColorType::GREEN}, {"YELLOW", TroopColorType::YELLOW},
+    {"PURPLE", TroopColorType::PURPLE}, {"BROWN", TroopColorType::BROWN}, {"PINK", TroopColorType::PINK},
 };
 template <>
-inline constexpr std::span<const EnumEntry<TroopColorType>> kEnumEntries<TroopColorType> = kTroopColorTypeNames;
+inline constexpr std::span<const EnumEntry<TroopColorType>> kEnumEntries<TroopColorType> =
+    kTroopColorTypeNames;
 
 }  // namespace data

@@ -63,7 +63,11 @@ inline constexpr EnumEntry<TroopType> kTroopTypeNames[] = {
 template <>
 inline constexpr std::span<const EnumEntry<TroopType>> kEnumEntries<TroopType> = kTroopTypeNames;
 
-constexpr bool IsTroopKind(TroopType t) { return EnumValue(t) >= 1 && EnumValue(t) <= 12; }
-constexpr bool IsCommanderKind(TroopType t) { return EnumValue(t) >= 151 && EnumValue(t) <= 162; }
+constexpr bool IsTroopKind(TroopType t) {
+    return EnumValue(t) >= 1 && EnumValue(t) <= 12;
+}
+constexpr bool IsCommanderKind(TroopType t) {
+    return EnumValue(t) >= 151 && EnumValue(t) <= 162;
+}
 
 }  // namespace data

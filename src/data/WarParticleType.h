@@ -89,6 +89,7 @@ inline constexpr EnumEntry<WarParticleType> kWarParticleTypeNames[] = {
     {"MAX_INT", WarParticleType::MAX_INT},
 };
 template <>
-inline constexpr std::span<const EnumEntry<WarParticleType>> kEnumEntries<WarParticleType> = kWarParticleTypeNames;
+inline constexpr std::span<const EnumEntry<WarParticleType>> kEnumEntries<WarParticleType> =
+    kWarParticleTypeNames;
 
 }  // namespace data

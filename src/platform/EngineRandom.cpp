@@ -12,7 +12,9 @@ uint64_t RandomStream::Next() {
     return z ^ (z >> 31);
 }
 
-void RandomStream::Seed(uint64_t seed) { state_ = seed; }
+void RandomStream::Seed(uint64_t seed) {
+    state_ = seed;
+}
 
 float RandomStream::Value() {
     // 24 random bits over 2^24 - 1 so that both 0 and 1 are reachable, as the engine's value is.
@@ -25,7 +27,9 @@ int32_t RandomStream::Range(int32_t min, int32_t maxExclusive) {
     return static_cast<int32_t>(min + static_cast<int64_t>(Next() % span));
 }
 
-float RandomStream::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomStream::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 RandomStream& EngineRandom::General() {
     static RandomStream stream(0x5EED0001);

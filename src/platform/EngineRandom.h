@@ -13,9 +13,9 @@ public:
     explicit RandomStream(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
 
-    float Value();                      // uniform in [0, 1]
+    float Value();                                     // uniform in [0, 1]
     int32_t Range(int32_t min, int32_t maxExclusive);  // min when max <= min
-    float Range(float min, float max);  // uniform in [min, max]
+    float Range(float min, float max);                 // uniform in [min, max]
 
 private:
     uint64_t Next();

@@ -7,15 +7,19 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, static_cast<size_t>(LogCategory::Count)> kNames = {"load", "battle", "ui",
-                                                                                         "save", "sync"};
+constexpr std::array<std::string_view, static_cast<size_t>(LogCategory::Count)> kNames = {
+    "load", "battle", "ui", "save", "sync"};
 std::array<bool, static_cast<size_t>(LogCategory::Count)> gEnabled{};
 
 }  // namespace
 
-void EnableLogCategory(LogCategory category, bool enabled) { gEnabled[static_cast<size_t>(category)] = enabled; }
+void EnableLogCategory(LogCategory category, bool enabled) {
+    gEnabled[static_cast<size_t>(category)] = enabled;
+}
 
-bool IsLogCategoryEnabled(LogCategory category) { return gEnabled[static_cast<size_t>(category)]; }
+bool IsLogCategoryEnabled(LogCategory category) {
+    return gEnabled[static_cast<size_t>(category)];
+}
 
 bool EnableLogCategories(std::string_view names) {
     bool ok = true;

@@ -17,7 +17,8 @@ void WriteLogLine(LogCategory category, std::string_view line);
 
 template <typename... Args>
 void Log(LogCategory category, fmt::format_string<Args...> format, Args&&... args) {
-    if (IsLogCategoryEnabled(category)) WriteLogLine(category, fmt::format(format, std::forward<Args>(args)...));
+    if (IsLogCategoryEnabled(category))
+        WriteLogLine(category, fmt::format(format, std::forward<Args>(args)...));
 }
 
 }  // namespace platform

@@ -27,7 +27,9 @@ ProfileCounter& Profiler::Counter(std::string_view name) {
     return counter;
 }
 
-std::span<ProfileCounter* const> Profiler::Counters() { return Index(); }
+std::span<ProfileCounter* const> Profiler::Counters() {
+    return Index();
+}
 
 void Profiler::ResetAll() {
     for (ProfileCounter* counter : Index()) {

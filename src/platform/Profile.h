@@ -48,11 +48,11 @@ private:
 #if defined(GAME_PROFILE) || !defined(NDEBUG)
 #define GAME_PROFILE_CONCAT_(a, b) a##b
 #define GAME_PROFILE_CONCAT(a, b) GAME_PROFILE_CONCAT_(a, b)
-#define PROFILE_SCOPE(name)                                                                          \
-    static ::platform::ProfileCounter& GAME_PROFILE_CONCAT(profileCounter_, __LINE__) =              \
-        ::platform::Profiler::Counter(name);                                                         \
-    ::platform::ProfileScope GAME_PROFILE_CONCAT(profileScope_, __LINE__)(                           \
-        GAME_PROFILE_CONCAT(profileCounter_, __LINE__))
+#define PROFILE_SCOPE(name)                                                             \
+    static ::platform::ProfileCounter& GAME_PROFILE_CONCAT(profileCounter_, __LINE__) = \
+        ::platform::Profiler::Counter(name);                                            \
+    ::platform::ProfileScope GAME_PROFILE_CONCAT(profileScope_,                         \
+                                                 __LINE__)(GAME_PROFILE_CONCAT(profileCounter_, __LINE__))
 #else
 #define PROFILE_SCOPE(name) ((void)0)
 #endif

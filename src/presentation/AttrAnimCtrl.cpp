@@ -21,9 +21,11 @@ void AttrAnimCtrl::Init() {
     numLbl = num != nullptr ? num->GetComponent<platform::UILabel>() : nullptr;
     progressBar = bar != nullptr ? bar->GetComponent<platform::UIProgressBar>() : nullptr;
     if (numLbl == nullptr)
-        throw std::logic_error("AttrAnimCtrl on '" + Object().Name() + "' needs a child \"Num\" with a label");
+        throw std::logic_error("AttrAnimCtrl on '" + Object().Name() +
+                               "' needs a child \"Num\" with a label");
     if (progressBar == nullptr)
-        throw std::logic_error("AttrAnimCtrl on '" + Object().Name() + "' needs a child \"LiveBar\" with a slider");
+        throw std::logic_error("AttrAnimCtrl on '" + Object().Name() +
+                               "' needs a child \"LiveBar\" with a slider");
     isInited = true;
 }
 

@@ -20,7 +20,8 @@ void TapEffectRoot::OnCreate() {
     if (tapEffectPref == nullptr)
         platform::Log(platform::LogCategory::Load, "{}: tap effect template not found; taps show nothing",
                       TAP_EFFECT_PREF_PATH);
-    clickToken = platform::UIEventSystem::Instance().AddClickListener([this](platform::SceneObject*) { OnClick(); });
+    clickToken =
+        platform::UIEventSystem::Instance().AddClickListener([this](platform::SceneObject*) { OnClick(); });
 }
 
 void TapEffectRoot::OnDestroy() {

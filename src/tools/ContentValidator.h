@@ -23,27 +23,26 @@ public:
 
     // Effects the battle creates by itself, whatever the tables say: commander discs and live bars,
     // level badges, target lines, dead and fleeing troops, dismissals and hit marks.
-    static constexpr std::array<const char*, 20> BATTLE_EFFECTS = {
-        "CMD_BG",
-        "LIVE_BAR_F",
-        "TARGET_LINE",
-        "TROOP_DEAD",
-        "TROOP_FLEE",
-        "FORMATION_DISMISS_OPPONENT",
-        "FORMATION_DISMISS_PLAYER",
-        "LEVEL_1",
-        "LEVEL_2",
-        "LEVEL_3",
-        "LEVEL_4",
-        "LEVEL_5",
-        "LEVEL_6",
-        "LEVEL_7",
-        "LEVEL_8",
-        "LEVEL_9",
-        "BE_KNOCKED",
-        "BE_HURTED",
-        "LR_ATK",
-        "MELEE_ATK"};
+    static constexpr std::array<const char*, 20> BATTLE_EFFECTS = {"CMD_BG",
+                                                                   "LIVE_BAR_F",
+                                                                   "TARGET_LINE",
+                                                                   "TROOP_DEAD",
+                                                                   "TROOP_FLEE",
+                                                                   "FORMATION_DISMISS_OPPONENT",
+                                                                   "FORMATION_DISMISS_PLAYER",
+                                                                   "LEVEL_1",
+                                                                   "LEVEL_2",
+                                                                   "LEVEL_3",
+                                                                   "LEVEL_4",
+                                                                   "LEVEL_5",
+                                                                   "LEVEL_6",
+                                                                   "LEVEL_7",
+                                                                   "LEVEL_8",
+                                                                   "LEVEL_9",
+                                                                   "BE_KNOCKED",
+                                                                   "BE_HURTED",
+                                                                   "LR_ATK",
+                                                                   "MELEE_ATK"};
 
     // The key names (e.g. "SWORD") a table defines, for the references of the other tables.
     // References to a table whose keys were never given (it could not be read, and says so

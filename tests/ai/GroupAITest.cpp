@@ -160,8 +160,10 @@ TEST_F(GroupAITest, StatusIsRevisitedOnlyWhenItsThrottleHasPassedExceptWhileHold
     ASSERT_TRUE(group->TryToUpdateFightStatus(Now()));
     ASSERT_EQ(group->State(), FSMState::FOR_AI_CLOSING);
     // T (the swordsmen's ticks a cell, from the troop table) times 1 to the short edge (4).
-    const int32_t t =
-        data::TroopsManager::Instance().GetTroopDataByType(TroopType::SWORD)->BaseAttrForLevel[0].TicksPerGrid;
+    const int32_t t = data::TroopsManager::Instance()
+                          .GetTroopDataByType(TroopType::SWORD)
+                          ->BaseAttrForLevel[0]
+                          .TicksPerGrid;
     const int32_t next = group->nextUpdateFightStatusTick;
     EXPECT_GE(next, Now() + t);
     EXPECT_LE(next, Now() + 4 * t);

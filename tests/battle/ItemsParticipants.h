@@ -21,7 +21,9 @@ public:
     void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
         BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
     }
-    void TakeItemNotificationsByTick(NotificationList& into) override { items.TakeItemNotificationsByTick(into); }
+    void TakeItemNotificationsByTick(NotificationList& into) override {
+        items.TakeItemNotificationsByTick(into);
+    }
     void ProcessItems(const NotificationList* list) override { items.ProcessItems(list); }
     void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
     void UpdateGlobalAI(int32_t) override {}

@@ -93,9 +93,7 @@ private:
 // Two sides of real formations on a real grid, driven tick by tick through the tick engine.
 class PlayerItemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PrepareItemsBattle(scene, camera, items, ticks, participants);
-    }
+    void SetUp() override { PrepareItemsBattle(scene, camera, items, ticks, participants); }
     void TearDown() override {
         items.Clear();
         FormationManager::Instance().Clear();

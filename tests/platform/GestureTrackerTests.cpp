@@ -55,7 +55,8 @@ TEST(GestureTracker, APressReleasedWithinTheSlopIsAClickBeyondItADrag) {
         bool click;
     };
     const Case cases[] = {
-        {{0, 0}, true}, {{5, 5}, true}, {{GestureTracker::TAP_SLOP, 0}, true}, {{0, -9}, false}, {{7, 7}, false},
+        {{0, 0}, true},   {{5, 5}, true},  {{GestureTracker::TAP_SLOP, 0}, true},
+        {{0, -9}, false}, {{7, 7}, false},
     };
     for (const Case& c : cases) {
         Frames frames;
@@ -69,7 +70,8 @@ TEST(GestureTracker, APressReleasedWithinTheSlopIsAClickBeyondItADrag) {
     }
     // Wandering off and coming back is still a drag.
     Frames frames;
-    frames.Run({Finger(T::TouchDown, 1, 0, 0), Finger(T::TouchMove, 1, 30, 0), Finger(T::TouchMove, 1, 0, 0)});
+    frames.Run(
+        {Finger(T::TouchDown, 1, 0, 0), Finger(T::TouchMove, 1, 30, 0), Finger(T::TouchMove, 1, 0, 0)});
     EXPECT_EQ(frames.Types({Finger(T::TouchUp, 1, 0, 0)}), (std::vector<G>{G::Release}));
 }
 
@@ -147,7 +149,8 @@ TEST(GestureTracker, TheLeftButtonIsAFingerAndTheWheelScrolls) {
     EXPECT_EQ(scrolled[0].position, Vec2(70, 60));
     EXPECT_FLOAT_EQ(frames.tracker.Axis("Mouse ScrollWheel"), -0.2f);
 
-    EXPECT_EQ(frames.Types({Mouse(T::PointerUp, 70, 60)}), (std::vector<G>{G::Release})) << "dragged: no click";
+    EXPECT_EQ(frames.Types({Mouse(T::PointerUp, 70, 60)}), (std::vector<G>{G::Release}))
+        << "dragged: no click";
     EXPECT_TRUE(frames.tracker.PointerButtonUp(PointerButton::Left));
 }
 

@@ -19,7 +19,8 @@ TEST(FontLibrary, LatinComesFromTheFirstFaceAndBothChineseScriptsFromTheSecond) 
     ASSERT_EQ(fonts.Faces().size(), 2u);
     EXPECT_EQ(fonts.Faces()[0].filename(), FontLibrary::LATIN_FONT);
     EXPECT_EQ(fonts.Faces()[1].filename(), FontLibrary::CJK_FONT);
-    for (char32_t latin : std::u32string_view(U"Aéz!")) EXPECT_EQ(fonts.FaceFor(latin), 0) << static_cast<int>(latin);
+    for (char32_t latin : std::u32string_view(U"Aéz!"))
+        EXPECT_EQ(fonts.FaceFor(latin), 0) << static_cast<int>(latin);
     // Simplified and Traditional forms of "country", "treasure" and "pass".
     for (char32_t han : std::u32string_view(U"国國宝寶关關：")) {
         EXPECT_EQ(fonts.FaceFor(han), 1) << static_cast<int>(han);
@@ -46,7 +47,8 @@ TEST(FontLibrary, BitmapsSitOnTheBaseline) {
     // Coverage is real ink: the middle row of "H" has its two stems.
     int inked = 0;
     const int row = capital.height / 4;
-    for (int x = 0; x < capital.width; ++x) inked += capital.coverage[static_cast<size_t>(row) * capital.width + x] > 128;
+    for (int x = 0; x < capital.width; ++x)
+        inked += capital.coverage[static_cast<size_t>(row) * capital.width + x] > 128;
     EXPECT_GE(inked, 4);
     EXPECT_LT(inked, capital.width);
 }
@@ -86,7 +88,8 @@ TEST(GlyphAtlas, RasterisesEachGlyphOnceAndOpensPagesWhenFull) {
         const Texture& page = *atlas.Page(static_cast<size_t>(glyph.page));
         int maxAlpha = 0;
         for (int y = r.y; y < r.y + r.height; ++y)
-            for (int x = r.x; x < r.x + r.width; ++x) maxAlpha = std::max<int>(maxAlpha, page.GetPixel(x, y).a);
+            for (int x = r.x; x < r.x + r.width; ++x)
+                maxAlpha = std::max<int>(maxAlpha, page.GetPixel(x, y).a);
         EXPECT_GT(maxAlpha, 200) << static_cast<int>(c);
         EXPECT_EQ(page.GetPixel(r.x, r.y).r, 255) << "glyphs are white; labels colour them";
     }

@@ -30,14 +30,16 @@ protected:
         if (!scratch.empty()) fs::remove_all(scratch);
     }
     fs::path Scratch() {
-        scratch = fs::temp_directory_path() /
-                  ("loc-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch =
+            fs::temp_directory_path() / ("loc-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch);
         fs::create_directories(scratch);
         return scratch;
     }
-    void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    void Write(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
     fs::path scratch;
 };
 
@@ -57,7 +59,8 @@ std::set<std::string> Placeholders(const std::string& text) {
 TEST_F(LocalizationTest, ShippedTablesCoverTheSameKeysWithTheSamePlaceholders) {
     Localization& loc = Localization::Instance();
     loc.LoadFolder(Resources::Instance().ContentRoot() / "localization");
-    ASSERT_EQ(loc.Languages(), (std::vector<std::string>{"ChineseSimplified", "ChineseTraditional", "English"}));
+    ASSERT_EQ(loc.Languages(),
+              (std::vector<std::string>{"ChineseSimplified", "ChineseTraditional", "English"}));
 
     // The English table lists every key; each translation has all of them, no others, and keeps
     // the format's placeholders.
@@ -71,10 +74,25 @@ TEST_F(LocalizationTest, ShippedTablesCoverTheSameKeysWithTheSamePlaceholders) {
             if (language == "English") keys.insert(key);
         }
     }
-    for (const char* quoted : {"LOADING ...", "SEARCHING OPPONENT ...", "Yes", "No", "OK", "Shop", "Dismiss",
-                               "You have received {0} golds!", "You have received {0} gems!", "{0}: {1}",
-                               "Character Limit:", "New Player", "Level", "CENTURY", "Music", "Sound", "ON",
-                               "OFF", "No more available ads. Please try again later.",
+    for (const char* quoted : {"LOADING ...",
+                               "SEARCHING OPPONENT ...",
+                               "Yes",
+                               "No",
+                               "OK",
+                               "Shop",
+                               "Dismiss",
+                               "You have received {0} golds!",
+                               "You have received {0} gems!",
+                               "{0}: {1}",
+                               "Character Limit:",
+                               "New Player",
+                               "Level",
+                               "CENTURY",
+                               "Music",
+                               "Sound",
+                               "ON",
+                               "OFF",
+                               "No more available ads. Please try again later.",
                                "Not enough Golds. Visit the Shop to get some more!",
                                "Not enough Gems. Visit the Shop to get some more!"})
         EXPECT_EQ(keys.count(quoted), 1u) << quoted;
@@ -92,7 +110,8 @@ TEST_F(LocalizationTest, ShippedTablesCoverTheSameKeysWithTheSamePlaceholders) {
 TEST_F(LocalizationTest, LooksUpTheCurrentLanguageAndFallsBackToTheKey) {
     Localization& loc = Localization::Instance();
     loc.SetTable("English", {{"Yes", "Yes"}});
-    loc.SetTable("ChineseSimplified", {{"Yes", "是"}, {"You have received {0} golds!", "你获得了 {0} 金币！"}});
+    loc.SetTable("ChineseSimplified",
+                 {{"Yes", "是"}, {"You have received {0} golds!", "你获得了 {0} 金币！"}});
 
     loc.SetLanguage(Localization::CHINESE_SIMPLIFIED);
     EXPECT_EQ(loc.Get("Yes"), "是");
@@ -104,8 +123,8 @@ TEST_F(LocalizationTest, LooksUpTheCurrentLanguageAndFallsBackToTheKey) {
     loc.SetLanguage("French");
     EXPECT_EQ(loc.Language(), "French");
     EXPECT_EQ(loc.Get("Yes"), "Yes");
-    EXPECT_EQ(loc.MissingKeys(),
-              (std::set<std::string, std::less<>>{"ChineseSimplified/Shop", "ChineseSimplified/Character Limit: {0}"}));
+    EXPECT_EQ(loc.MissingKeys(), (std::set<std::string, std::less<>>{
+                                     "ChineseSimplified/Shop", "ChineseSimplified/Character Limit: {0}"}));
 }
 
 TEST_F(LocalizationTest, AMissingKeyIsLoggedOncePerLanguage) {

@@ -78,12 +78,12 @@ TEST(ImageCodec, PngKeepsEveryPixelAndJpgComesClose) {
 TEST(ImageCodec, FilesStoredTopRowFirstComeBackBottomRowFirst) {
     // A 1 x 2 BMP written top-down (negative height): red on top, blue below.
     const std::vector<uint8_t> bmp = {
-        'B',  'M', 62, 0, 0, 0, 0, 0, 0,    0,    54,   0,    0,    0,  // file header
-        40,   0,   0,  0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,           // width 1, height -2
-        1,    0,   24, 0, 0, 0, 0, 0, 8,    0,    0,    0,    0x13, 0x0B, 0, 0, 0x13,
-        0x0B, 0,   0,  0, 0, 0, 0, 0, 0,    0,    0,    0,    0,    255,  0,  // row 0 of the file: red (B, G,
-                                                                              // R, pad)
-        255,  0,   0,  0,                                                     // row 1: blue
+        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,   // file header
+        40, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,  // width 1, height -2
+        1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        255, 0,        // row 0 of the file: red (B, G,
+                       // R, pad)
+        255, 0, 0, 0,  // row 1: blue
     };
     auto image = ImageCodec::Decode(bmp);
     ASSERT_TRUE(image);

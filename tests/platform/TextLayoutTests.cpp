@@ -23,7 +23,8 @@ std::vector<std::string> Lines(const TextLayoutResult& result) {
     std::vector<std::string> lines;
     for (const TextLine& line : result.lines) {
         std::u32string text;
-        for (size_t g = line.first; g < line.first + line.count; ++g) text.push_back(result.glyphs[g].codePoint);
+        for (size_t g = line.first; g < line.first + line.count; ++g)
+            text.push_back(result.glyphs[g].codePoint);
         lines.push_back(EncodeUtf8(text));
     }
     return lines;
@@ -59,7 +60,8 @@ TEST(TextLayout, BreaksLinesAtSpacesBetweenCjkCharactersAndInsideOverlongWords) 
         {"你获得了 120 金币！", 100, {"你获得了", "120 金币！"}},
         {"「商店」", 40, {"「商", "店」"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Lines(Lay(c.text, c.maxWidth)), c.lines) << c.text << " in " << c.maxWidth;
+    for (const Case& c : cases)
+        EXPECT_EQ(Lines(Lay(c.text, c.maxWidth)), c.lines) << c.text << " in " << c.maxWidth;
 }
 
 TEST(TextLayout, PlacesGlyphsWithKerningAlignmentAndLineSpacing) {
@@ -101,7 +103,9 @@ TEST(Utf8, DecodesEncodesAndPopsWholeCodePoints) {
     }
 
     // A stray continuation byte, a truncated sequence and an overlong form each decode to U+FFFD.
-    EXPECT_EQ(DecodeUtf8("a\x80" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+    EXPECT_EQ(DecodeUtf8("a\x80"
+                         "b"),
+              (std::u32string{U'a', 0xFFFD, U'b'}));
     EXPECT_EQ(DecodeUtf8("\xE5\x9C"), (std::u32string{0xFFFD, 0xFFFD}));
     EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));
     std::string broken = "ab\x80";

@@ -47,10 +47,12 @@ TEST_F(UIPlayOnceTest, GrowsAndFadesOverItsDurationThenRemovesItsObject) {
     };
     const Case cases[] = {
         {R"("duration": 0.4, "fromScale": 1, "toScale": 3, "fromAlpha": 1, "toAlpha": 0)",
-         {1.0f, 1.5f, 2.0f, 2.5f}, {1.0f, 0.75f, 0.5f, 0.25f}},
+         {1.0f, 1.5f, 2.0f, 2.5f},
+         {1.0f, 0.75f, 0.5f, 0.25f}},
         // Ease-out: the scale covers 1 - (1 - t)^2 of its way; the alpha stays linear.
         {R"("duration": 0.4, "fromScale": 0, "toScale": 16, "fromAlpha": 0.8, "toAlpha": 0, "easeOut": true)",
-         {0.0f, 7.0f, 12.0f, 15.0f}, {0.8f, 0.6f, 0.4f, 0.2f}},
+         {0.0f, 7.0f, 12.0f, 15.0f},
+         {0.8f, 0.6f, 0.4f, 0.2f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

@@ -100,7 +100,8 @@ protected:
     // UI units (from the centre) to screen pixels (from the bottom-left).
     Vec2 Screen(Vec2 ui) const {
         const float ppu = root->PixelsPerUnit();
-        return {ui.x * ppu + static_cast<float>(Screen::Width()) / 2, ui.y * ppu + static_cast<float>(Screen::Height()) / 2};
+        return {ui.x * ppu + static_cast<float>(Screen::Width()) / 2,
+                ui.y * ppu + static_cast<float>(Screen::Height()) / 2};
     }
     void Queue(InputEventType type, Vec2 ui, int64_t finger = 1) {
         InputEvent e;
@@ -268,7 +269,7 @@ TEST_F(UIToolkit, TheWheelScrollsWhatIsUnderThePointerOrTheBattlefield) {
         engine->RunFrame();
     };
     wheelAt({0, 300}, 1);
-    wheelAt({300, 0}, 1);   // over a panel that does not scroll: nobody
+    wheelAt({300, 0}, 1);  // over a panel that does not scroll: nobody
     wheelAt({-300, 0}, -2);
     ASSERT_EQ(fallback->log.size(), 1u);
     EXPECT_EQ(fallback->log[0], "scroll " + std::to_string(0.1f));
@@ -380,8 +381,8 @@ TEST_F(UIToolkit, WidgetsScaleWithTheScreenAndAnchorsFollowItsEdges) {
     const Case screens[] = {
         {1280, 720, 1.0f, {1280, 720}},
         {2560, 1440, 2.0f, {1280, 720}},
-        {2340, 1080, 1.5f, {1560, 720}},   // a wide phone: more room at the sides
-        {1024, 768, 0.8f, {1280, 960}},    // 4:3: more room above and below
+        {2340, 1080, 1.5f, {1560, 720}},  // a wide phone: more room at the sides
+        {1024, 768, 0.8f, {1280, 960}},   // 4:3: more room above and below
     };
     for (const Case& c : screens) {
         engine->GetBackend().SetScreenSize(c.width, c.height);
@@ -397,8 +398,9 @@ TEST_F(UIToolkit, WidgetsScaleWithTheScreenAndAnchorsFollowItsEdges) {
         EXPECT_FLOAT_EQ(strip.GetTransform().Position().y, -c.visible.y / 2 + 30 + 24) << c.width;
         // A tap at the clock's screen corner hits it wherever the corner went.
         clock.SetRaycastTarget(true);
-        EXPECT_EQ(UIEventSystem::Instance().Raycast({c.width - 10 * c.scale - 2, c.height - 20 * c.scale - 2}),
-                  &clock.Object());
+        EXPECT_EQ(
+            UIEventSystem::Instance().Raycast({c.width - 10 * c.scale - 2, c.height - 20 * c.scale - 2}),
+            &clock.Object());
     }
 }
 
@@ -413,7 +415,10 @@ TEST_F(UIToolkit, NeighbouringDrawsOfOneTextureShareABatch) {
     Add<UISprite>("D", {0, 0}, {50, 50}).SetTexture(panel);
     engine->RunFrame();
     EXPECT_EQ(root->BatchCount(), 3u) << "panel, icon, panel: draw order forbids merging across the icon";
-    Scene().Find(Scene().FindByPath("UIRoot/UICamera/ContentRoot/D")->Id())->GetComponent<UISprite>()->SetDepth(-1);
+    Scene()
+        .Find(Scene().FindByPath("UIRoot/UICamera/ContentRoot/D")->Id())
+        ->GetComponent<UISprite>()
+        ->SetDepth(-1);
     engine->RunFrame();
     EXPECT_EQ(root->BatchCount(), 2u) << "D drawn first now joins A and B";
     EXPECT_EQ(root->FrameMesh()->VertexCount(), 16u);
@@ -444,7 +449,8 @@ TEST_F(UIToolkit, ASlicedSpriteKeepsItsBorderStripsAndShrinksThemWhenTooSmall) {
     for (const Case& c : cases) {
         sprite.SetSize(c.size);
         const UIGeometry& geometry = sprite.Geometry(1.0f);
-        ASSERT_EQ(geometry.QuadCount(), c.size.x > 16 ? 9u : 4u) << c.size.x;  // 8 x 8: no middle row or column
+        ASSERT_EQ(geometry.QuadCount(), c.size.x > 16 ? 9u : 4u)
+            << c.size.x;                                 // 8 x 8: no middle row or column
         const Vertex& corner0 = geometry.Vertices()[0];  // bottom-left quad: its lb corner
         const Vertex& corner1 = geometry.Vertices()[1];  // and its rt corner
         EXPECT_FLOAT_EQ(corner1.position.x - corner0.position.x, c.left) << c.size.x;
@@ -452,7 +458,8 @@ TEST_F(UIToolkit, ASlicedSpriteKeepsItsBorderStripsAndShrinksThemWhenTooSmall) {
         EXPECT_FLOAT_EQ(corner1.uv.x, 8.0f / 32) << "the texture's border is always shown whole";
         const Vertex& topRight = geometry.Vertices()[geometry.Vertices().size() - 3];
         EXPECT_FLOAT_EQ(topRight.position.y, c.size.y / 2);
-        EXPECT_FLOAT_EQ(topRight.position.y - geometry.Vertices()[geometry.Vertices().size() - 4].position.y, c.top);
+        EXPECT_FLOAT_EQ(topRight.position.y - geometry.Vertices()[geometry.Vertices().size() - 4].position.y,
+                        c.top);
     }
 }
 
@@ -571,7 +578,8 @@ TEST_F(UITemplates, BadWidgetFieldsAreRefusedNamingTheTemplateAndField) {
         {R"({"components": [{"type": "UILabel", "fontSize": "big"}]})", "\"fontSize\" must be a number"},
         {R"({"components": [{"type": "UISprite", "spriteType": "tiled"}]})", "\"spriteType\" must be"},
         {R"({"components": [{"type": "UIWidget", "colour": [1, 1, 1]}]})", "unknown field \"colour\""},
-        {R"({"components": [{"type": "UIProgressBar", "foreground": "Missing"}]})", "no widget at \"Missing\""},
+        {R"({"components": [{"type": "UIProgressBar", "foreground": "Missing"}]})",
+         "no widget at \"Missing\""},
         {R"({"components": [{"type": "UISprite", "texture": "UI/Textures/None"}]})", "no texture at"},
     };
     int n = 0;

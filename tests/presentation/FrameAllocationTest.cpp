@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battle/geometry/WarUtils.h"
-#include "counting/AllocationCount.h"
 #include "core/MyRandom.h"
+#include "counting/AllocationCount.h"
 #include "presentation/PresentationFixtures.h"
 #include "presentation/UnitTexAnimManager.h"
 

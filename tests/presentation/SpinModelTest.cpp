@@ -21,7 +21,9 @@ namespace {
 using platform::Quat;
 using platform::Vec3;
 
-Quat Turn(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+Quat Turn(float degrees, Vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 // Tilted forward and turned, so that turning before and after differ.
 const Quat OLD = Turn(30.0f, {0, 1, 0}) * Turn(60.0f, {1, 0, 0});

@@ -3,10 +3,10 @@
 // missing template is reported once and leaves taps harmless.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"

@@ -94,8 +94,7 @@ struct TinyContent {
         randomSeeds = {{"method", "three fixed values"}, {"values", {10, 700, 499}}};
         particles = {Particle("UNIT_BG"), Particle("UNIT_BG_B"), Particle("BULLET_ARROW_T_BOW")};
         // The effects the battle shows by itself.
-        for (const char* kind : ContentValidator::BATTLE_EFFECTS)
-            particles.push_back(Particle(kind));
+        for (const char* kind : ContentValidator::BATTLE_EFFECTS) particles.push_back(Particle(kind));
     }
 
     // Writes dir/tables/*.json.

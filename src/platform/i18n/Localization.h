@@ -4,8 +4,8 @@
 // texts. Process-wide, main thread only. A key missing from the current language's table comes
 // back as the key itself and is logged once per language; an unknown language behaves as
 // English. Tables are JSON files "<Language>.json": {"language": "...", "strings": {key: text}}.
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>

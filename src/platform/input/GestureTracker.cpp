@@ -154,8 +154,9 @@ void GestureTracker::Release(int64_t id, Vec2 position, bool allowClick) {
     Move(id, position);
     Touch touch = *Find(id);
     FlushDrag(*Find(id));
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; }),
-                   touches_.end());
+    touches_.erase(
+        std::remove_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; }),
+        touches_.end());
     drags_.erase(std::remove_if(drags_.begin(), drags_.end(), [&](const DragState& d) { return d.id == id; }),
                  drags_.end());
     Gesture release;

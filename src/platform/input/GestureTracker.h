@@ -17,8 +17,8 @@ namespace platform {
 struct Touch {
     int64_t id = 0;
     Vec2 position{0.0f};
-    Vec2 delta{0.0f};  // moved this frame
-    Vec2 start{0.0f};  // where it went down
+    Vec2 delta{0.0f};       // moved this frame
+    Vec2 start{0.0f};       // where it went down
     bool began = false;     // went down in this frame
     bool dragging = false;  // moved beyond the tap slop at some point
     int64_t frame = 0;      // the frame it went down in
@@ -30,9 +30,9 @@ struct Gesture {
     GestureType type = GestureType::Press;
     int64_t touchId = 0;  // the touch (the pointer's MOUSE_TOUCH_ID for scrolls)
     Vec2 position{0.0f};
-    Vec2 delta{0.0f};   // drags: motion since the touch's previous drag (the first includes the slop)
-    float scroll = 0;   // scrolls
-    int touchCount = 0; // touches down when it happened (a released touch no longer counts)
+    Vec2 delta{0.0f};    // drags: motion since the touch's previous drag (the first includes the slop)
+    float scroll = 0;    // scrolls
+    int touchCount = 0;  // touches down when it happened (a released touch no longer counts)
 };
 
 class GestureTracker {

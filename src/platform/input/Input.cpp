@@ -70,7 +70,8 @@ void Input::StartTextInput(const Rect& area) {
     textInputActive_ = true;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     // SDL wants the field in window points from the top-left.
-    SDL_Rect rect{static_cast<int>(area.x), static_cast<int>(static_cast<float>(Screen::Height()) - area.y - area.height),
+    SDL_Rect rect{static_cast<int>(area.x),
+                  static_cast<int>(static_cast<float>(Screen::Height()) - area.y - area.height),
                   static_cast<int>(area.width), static_cast<int>(area.height)};
     SDL_SetTextInputRect(&rect);
     SDL_StartTextInput();

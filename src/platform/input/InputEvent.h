@@ -17,8 +17,8 @@ enum class InputEventType {
     TouchDown,  // finger `id` at `position`
     TouchUp,
     TouchMove,
-    Wheel,        // `wheel` notches, positive away from the user
-    KeyDown,      // `key` (an SDL keycode); `repeat` for auto-repeat
+    Wheel,    // `wheel` notches, positive away from the user
+    KeyDown,  // `key` (an SDL keycode); `repeat` for auto-repeat
     KeyUp,
     Text,         // `text` committed (typed, or the IME's final text)
     Composition,  // `text` being composed by the IME, `cursor` inside it; empty when it ends

@@ -6,8 +6,10 @@ namespace platform {
 namespace {
 
 Vec2 FromWindow(int x, int y, const ScreenMapping& m) {
-    const float sx = static_cast<float>(m.pixelWidth) / static_cast<float>(m.windowWidth > 0 ? m.windowWidth : 1);
-    const float sy = static_cast<float>(m.pixelHeight) / static_cast<float>(m.windowHeight > 0 ? m.windowHeight : 1);
+    const float sx =
+        static_cast<float>(m.pixelWidth) / static_cast<float>(m.windowWidth > 0 ? m.windowWidth : 1);
+    const float sy =
+        static_cast<float>(m.pixelHeight) / static_cast<float>(m.windowHeight > 0 ? m.windowHeight : 1);
     return {static_cast<float>(x) * sx, static_cast<float>(m.pixelHeight) - static_cast<float>(y) * sy};
 }
 
@@ -38,7 +40,8 @@ std::optional<InputEvent> InputEventFromSdl(const SDL_Event& event, const Screen
             if (event.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             auto button = ButtonOf(event.button.button);
             if (!button) return std::nullopt;
-            out.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
+            out.type =
+                event.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
             out.button = *button;
             out.position = FromWindow(event.button.x, event.button.y, mapping);
             return out;

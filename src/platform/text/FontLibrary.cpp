@@ -147,7 +147,8 @@ GlyphBitmap FontLibrary::Rasterise(char32_t codePoint, int pixelSize) {
     }
     SDL_LockSurface(argb);
     auto alphaAt = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         return static_cast<uint8_t>(row[x] >> 24);
     };
     int x0 = argb->w, x1 = -1, y0 = argb->h, y1 = -1;

@@ -20,9 +20,9 @@ namespace platform {
 
 // One glyph drawn white, as coverage, cropped to its ink. Rows run top first.
 struct GlyphBitmap {
-    int width = 0, height = 0;  // 0 for a glyph without ink (a space)
-    int left = 0;               // ink's left edge right of the pen
-    int top = 0;                // ink's top edge above the baseline
+    int width = 0, height = 0;      // 0 for a glyph without ink (a space)
+    int left = 0;                   // ink's left edge right of the pen
+    int top = 0;                    // ink's top edge above the baseline
     std::vector<uint8_t> coverage;  // width * height
 };
 

@@ -16,7 +16,8 @@ GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pageSize) : fonts_(fonts), pageSi
 GlyphAtlas::~GlyphAtlas() = default;
 
 int GlyphAtlas::AddPage() {
-    auto texture = std::make_shared<Texture>(pageSize_, pageSize_, "GlyphAtlas/" + std::to_string(pages_.size()));
+    auto texture =
+        std::make_shared<Texture>(pageSize_, pageSize_, "GlyphAtlas/" + std::to_string(pages_.size()));
     // Transparent white, so that filtering at a glyph's edge fades its alpha, not its colour.
     texture->Fill({255, 255, 255, 0});
     pages_.push_back({std::move(texture), AtlasPacker(pageSize_, pageSize_, PADDING), true});
@@ -47,7 +48,8 @@ const AtlasGlyph& GlyphAtlas::Get(char32_t codePoint, int pixelSize) {
             std::vector<uint8_t> rgba(static_cast<size_t>(bitmap.width) * bitmap.height * 4);
             for (int y = 0; y < bitmap.height; ++y)
                 for (int x = 0; x < bitmap.width; ++x) {
-                    uint8_t* texel = &rgba[(static_cast<size_t>(bitmap.height - 1 - y) * bitmap.width + x) * 4];
+                    uint8_t* texel =
+                        &rgba[(static_cast<size_t>(bitmap.height - 1 - y) * bitmap.width + x) * 4];
                     texel[0] = texel[1] = texel[2] = 255;
                     texel[3] = bitmap.coverage[static_cast<size_t>(y) * bitmap.width + x];
                 }

@@ -78,7 +78,8 @@ TextLayoutResult TextLayout::Lay(std::u32string_view text, const TextLayoutSetti
             }
             const float kerning = hasPrevious ? metrics.Kerning(previous, c, size) : 0.0f;
             const float advance = metrics.Advance(c, size);
-            if (wrapping && hasPrevious && !IsSpace(c) && pen + kerning + advance > settings.maxWidth + WIDTH_EPSILON) {
+            if (wrapping && hasPrevious && !IsSpace(c) &&
+                pen + kerning + advance > settings.maxWidth + WIDTH_EPSILON) {
                 wrapped = true;
                 if (breakAt != std::u32string_view::npos) {
                     result.glyphs.resize(firstGlyph + breakGlyphs);

@@ -44,7 +44,7 @@ struct PlacedGlyph {
 struct TextLine {
     size_t first = 0;  // into TextLayoutResult::glyphs
     size_t count = 0;
-    float width = 0;   // without trailing spaces
+    float width = 0;  // without trailing spaces
 };
 
 struct TextLayoutResult {

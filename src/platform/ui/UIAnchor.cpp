@@ -53,7 +53,8 @@ void UIAnchor::Apply(UIRoot& root) {
     Pin(left_, right_, screen.x, screen.x + screen.width, pivot.x, extent.x, local.x);
     Pin(bottom_, top_, screen.y, screen.y + screen.height, pivot.y, extent.y, local.y);
     if (widget != nullptr && extent != before)
-        widget->SetSize({scale.x != 0.0f ? extent.x / scale.x : 0.0f, scale.y != 0.0f ? extent.y / scale.y : 0.0f});
+        widget->SetSize(
+            {scale.x != 0.0f ? extent.x / scale.x : 0.0f, scale.y != 0.0f ? extent.y / scale.y : 0.0f});
     transform.SetPosition(view.TransformPoint(local));
 }
 

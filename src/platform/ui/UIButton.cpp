@@ -67,14 +67,16 @@ void UIButton::ApplyTint() {
     }
     if (!untinted_) untinted_ = target->GetColor();
     const Color& tint = !isEnabled_ ? disabledTint_ : pressedTint_;
-    target->SetColor({untinted_->r * tint.r, untinted_->g * tint.g, untinted_->b * tint.b, untinted_->a * tint.a});
+    target->SetColor(
+        {untinted_->r * tint.r, untinted_->g * tint.g, untinted_->b * tint.b, untinted_->a * tint.a});
 }
 
 void UIButton::OnCreate() {
     if (!targetPath_.empty()) {
         SceneObject* target = Object().FindChild(targetPath_);
         if (target == nullptr || target->GetComponent<UIWidget>() == nullptr)
-            throw std::runtime_error("button '" + Object().Name() + "': no widget at \"" + targetPath_ + "\"");
+            throw std::runtime_error("button '" + Object().Name() + "': no widget at \"" + targetPath_ +
+                                     "\"");
         target_ = target->Id();
     }
     ApplyTint();

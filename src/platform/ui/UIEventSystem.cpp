@@ -120,10 +120,12 @@ void UIEventSystem::SetSelected(SceneObject* object) {
     if (object != nullptr && object->Id() == selected_.id && &object->Scene() == selected_.scene) return;
     const ObjectRef old = selected_;
     selected_ = RefOf(object);
-    if (old) Notify(old, [](UIInteractive& i) {
+    if (old)
+        Notify(old, [](UIInteractive& i) {
             if (i.IsSelectable()) i.OnSelect(false);
         });
-    if (selected_) Notify(selected_, [](UIInteractive& i) {
+    if (selected_)
+        Notify(selected_, [](UIInteractive& i) {
             if (i.IsSelectable()) i.OnSelect(true);
         });
 }

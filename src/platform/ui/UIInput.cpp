@@ -104,7 +104,8 @@ void UIInput::OnSelect(bool selected) {
             const Rect local = widget->LocalRect();
             const Transform& t = GetTransform();
             const Vec2 a = root->WorldToScreen(t.TransformPoint({local.x, local.y, 0}));
-            const Vec2 b = root->WorldToScreen(t.TransformPoint({local.x + local.width, local.y + local.height, 0}));
+            const Vec2 b =
+                root->WorldToScreen(t.TransformPoint({local.x + local.width, local.y + local.height, 0}));
             area = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
         }
         Input::Instance().StartTextInput(area);
@@ -188,7 +189,8 @@ void UIInput::OnCreate() {
     if (!labelPath_.empty()) {
         labelObject = Object().FindChild(labelPath_);
         if (labelObject == nullptr || labelObject->GetComponent<UILabel>() == nullptr)
-            throw std::runtime_error("text input '" + Object().Name() + "': no label at \"" + labelPath_ + "\"");
+            throw std::runtime_error("text input '" + Object().Name() + "': no label at \"" + labelPath_ +
+                                     "\"");
     } else if (Object().GetComponent<UILabel>() != nullptr) {
         labelObject = &Object();
     } else if (UILabel* child = Object().GetComponentInChildren<UILabel>(true)) {

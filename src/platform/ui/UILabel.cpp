@@ -103,7 +103,8 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
     settings.pixelSize = FontLibrary::ClampSize(static_cast<int>(std::lround(fontSize_ * pixelsPerUnit)));
     settings.lineSpacing = lineSpacing_;
     settings.alignment = alignment_;
-    settings.maxWidth = overflow_ == LabelOverflow::ResizeFreely ? 0.0f : std::max(1.0f, Width() * pixelsPerUnit);
+    settings.maxWidth =
+        overflow_ == LabelOverflow::ResizeFreely ? 0.0f : std::max(1.0f, Width() * pixelsPerUnit);
     TextLayoutResult layout = TextLayout::Lay(text, settings, fonts);
     const float boxHeight = Height() * pixelsPerUnit;
     if (overflow_ == LabelOverflow::ShrinkContent)
@@ -114,14 +115,16 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
     const float step = layout.metrics.lineHeight * lineSpacing_;
     if (overflow_ == LabelOverflow::ClampContent && !layout.lines.empty()) {
         size_t keep = layout.lines.size();
-        while (keep > 1 && static_cast<float>(keep - 1) * step + layout.metrics.lineHeight > boxHeight + 0.5f) --keep;
+        while (keep > 1 && static_cast<float>(keep - 1) * step + layout.metrics.lineHeight > boxHeight + 0.5f)
+            --keep;
         if (keep < layout.lines.size()) {
             layout.glyphs.resize(layout.lines[keep].first);
             layout.lines.resize(keep);
             layout.height = static_cast<float>(keep - 1) * step + layout.metrics.lineHeight;
         }
     }
-    if (layout.lines.empty()) layout.height = layout.metrics.lineHeight;  // an empty label keeps a line's height
+    if (layout.lines.empty())
+        layout.height = layout.metrics.lineHeight;  // an empty label keeps a line's height
 
     if (overflow_ == LabelOverflow::ResizeFreely)
         AdoptSize({layout.width / pixelsPerUnit, layout.height / pixelsPerUnit});
@@ -174,7 +177,8 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
             // From the line's bottom (descent) to its top (ascent).
             const float lineTop = top - placed.baseline + layout.metrics.ascent;
             auto at = [&](float y) {
-                return Color32::FromColor(Mix(bottom32, top32, std::clamp((y - (lineTop - lineExtent)) / lineExtent, 0.0f, 1.0f)));
+                return Color32::FromColor(
+                    Mix(bottom32, top32, std::clamp((y - (lineTop - lineExtent)) / lineExtent, 0.0f, 1.0f)));
             };
             quad.bottom = at(y0);
             quad.top = at(y1);
@@ -182,10 +186,11 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
         quads.push_back(quad);
     }
     // One run per atlas page.
-    std::stable_sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.page < b.page; });
+    std::stable_sort(quads.begin(), quads.end(),
+                     [](const Quad& a, const Quad& b) { return a.page < b.page; });
     for (const Quad& quad : quads)
-        geometry.AddQuad(atlas.Page(static_cast<size_t>(quad.page)), quad.min, quad.max, quad.uvMin, quad.uvMax,
-                         quad.bottom, quad.top);
+        geometry.AddQuad(atlas.Page(static_cast<size_t>(quad.page)), quad.min, quad.max, quad.uvMin,
+                         quad.uvMax, quad.bottom, quad.top);
 }
 
 bool UILabel::ConfigureField(const std::string& key, const nlohmann::json& value) {

@@ -82,13 +82,15 @@ void UIProgressBar::OnCreate() {
     if (!foregroundPath_.empty()) {
         SceneObject* object = Object().FindChild(foregroundPath_);
         if (object == nullptr || object->GetComponent<UIWidget>() == nullptr)
-            throw std::runtime_error("progress bar '" + Object().Name() + "': no widget at \"" + foregroundPath_ + "\"");
+            throw std::runtime_error("progress bar '" + Object().Name() + "': no widget at \"" +
+                                     foregroundPath_ + "\"");
         SetForeground(object->GetComponent<UIWidget>());
     }
     if (!thumbPath_.empty()) {
         SceneObject* object = Object().FindChild(thumbPath_);
         if (object == nullptr)
-            throw std::runtime_error("progress bar '" + Object().Name() + "': no object at \"" + thumbPath_ + "\"");
+            throw std::runtime_error("progress bar '" + Object().Name() + "': no object at \"" + thumbPath_ +
+                                     "\"");
         SetThumb(object);
     }
     Refresh();

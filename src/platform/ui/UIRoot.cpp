@@ -133,7 +133,8 @@ void UIRoot::UpdateCamera() {
 void UIRoot::Collect(SceneObject& object, float alpha, bool applyAnchors, std::vector<Entry>& out) const {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     if (applyAnchors)
-        if (UIAnchor* anchor = object.GetComponent<UIAnchor>(); anchor != nullptr && anchor->IsActiveAndEnabled())
+        if (UIAnchor* anchor = object.GetComponent<UIAnchor>();
+            anchor != nullptr && anchor->IsActiveAndEnabled())
             anchor->Apply(const_cast<UIRoot&>(*this));
     float childAlpha = alpha;
     for (UIWidget* widget : object.GetComponents<UIWidget>()) {
@@ -207,7 +208,8 @@ void UIRoot::BuildMesh() {
             const Mat4 toMeshFromWidget = toMesh * entry.widget->GetTransform().LocalToWorld();
             const auto& source = geometry.Vertices();
             for (const UIGeometry::Run& run : geometry.Runs()) {
-                std::shared_ptr<const Material> material = run.material ? run.material : MaterialFor(run.texture);
+                std::shared_ptr<const Material> material =
+                    run.material ? run.material : MaterialFor(run.texture);
                 const uint32_t firstIndex = static_cast<uint32_t>(written / 4 * 6);
                 if (!materials.empty() && materials.back() == material &&
                     subMeshes.back().indexStart + subMeshes.back().indexCount == firstIndex) {
@@ -219,8 +221,8 @@ void UIRoot::BuildMesh() {
                 for (uint32_t v = run.firstQuad * 4; v < (run.firstQuad + run.quadCount) * 4; ++v) {
                     Vertex out = source[v];
                     out.position = Vec3(toMeshFromWidget * Vec4(source[v].position, 1.0f));
-                    out.color.a = static_cast<uint8_t>(
-                        std::clamp(static_cast<float>(out.color.a) * entry.inheritedAlpha + 0.5f, 0.0f, 255.0f));
+                    out.color.a = static_cast<uint8_t>(std::clamp(
+                        static_cast<float>(out.color.a) * entry.inheritedAlpha + 0.5f, 0.0f, 255.0f));
                     vertices[written++] = out;
                 }
             }

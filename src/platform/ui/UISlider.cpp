@@ -18,7 +18,8 @@ void UISlider::SetFromTouch() {
     UIWidget* bar = Object().GetComponent<UIWidget>();
     UIRoot* root = UIRoot::Of(Object());
     if (bar == nullptr || root == nullptr || root->UICamera() == nullptr) return;
-    const auto local = bar->ScreenToLocal(*root->UICamera(), UIEventSystem::Instance().CurrentTouchPosition());
+    const auto local =
+        bar->ScreenToLocal(*root->UICamera(), UIEventSystem::Instance().CurrentTouchPosition());
     const Rect rect = bar->LocalRect();
     if (!local || rect.width <= 0.0f) return;
     SetValue((local->x - rect.x) / rect.width);

@@ -53,7 +53,8 @@ void UISprite::SetPixelsPerUnit(float pixels) {
 }
 
 void UISprite::MakePixelPerfect() {
-    SetSize({static_cast<float>(rect_.width) / pixelsPerUnit_, static_cast<float>(rect_.height) / pixelsPerUnit_});
+    SetSize({static_cast<float>(rect_.width) / pixelsPerUnit_,
+             static_cast<float>(rect_.height) / pixelsPerUnit_});
 }
 
 void UISprite::OnFill(UIGeometry& geometry, float) {
@@ -112,8 +113,8 @@ void UISprite::OnFill(UIGeometry& geometry, float) {
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-            geometry.AddQuad(texture, {xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, {us[column], vs[row]},
-                             {us[column + 1], vs[row + 1]}, color);
+            geometry.AddQuad(texture, {xs[column], ys[row]}, {xs[column + 1], ys[row + 1]},
+                             {us[column], vs[row]}, {us[column + 1], vs[row + 1]}, color);
         }
 }
 
@@ -129,7 +130,8 @@ bool UISprite::ConfigureField(const std::string& key, const nlohmann::json& valu
             SetTexture(std::move(texture), rect_);
     } else if (key == "rect") {
         const Rect r = RectValue(key, value);
-        rect_ = {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+        rect_ = {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                 static_cast<int>(r.height)};
         wholeTexture_ = false;
         MarkChanged();
     } else if (key == "border") {

@@ -109,7 +109,8 @@ Counted RunCounted(const BattleSetup& setup, bool command) {
         ++out.ticks;
         out.allocations += made;
         if (made > 0 && out.allocatingTicks.size() < 200)
-            out.allocatingTicks += " tick " + std::to_string(driver.CompletedTick()) + ": " + std::to_string(made);
+            out.allocatingTicks +=
+                " tick " + std::to_string(driver.CompletedTick()) + ": " + std::to_string(made);
     }
     out.result = driver.Snapshot().warResultType;
     driver.Clear();

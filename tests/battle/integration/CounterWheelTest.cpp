@@ -233,8 +233,8 @@ Sample MatrixSample() {
     const int32_t offset = EnvInt("GAME_BALANCE_START_OFFSET", 0, 0, START_TABLE_SIZE - 1);
     sample.startIndices.clear();
     for (int32_t i = 0; i < count; ++i)
-        sample.startIndices.push_back(
-            static_cast<int32_t>((offset + static_cast<int64_t>(i) * START_TABLE_SIZE / count) % START_TABLE_SIZE));
+        sample.startIndices.push_back(static_cast<int32_t>(
+            (offset + static_cast<int64_t>(i) * START_TABLE_SIZE / count) % START_TABLE_SIZE));
     return sample;
 }
 
@@ -286,7 +286,8 @@ TEST_F(CounterWheelTest, PrintsTheWholeWinMatrixWhenAsked) {
     }
     std::sort(promises.begin(), promises.end());
     std::printf("Promises, thinnest first:\n");
-    for (const auto& promise : promises) std::printf("  %5.1f %%  %s\n", promise.first * 100, promise.second.c_str());
+    for (const auto& promise : promises)
+        std::printf("  %5.1f %%  %s\n", promise.first * 100, promise.second.c_str());
     std::fflush(stdout);
 }
 

@@ -34,7 +34,8 @@ protected:
         config.screenHeight = H;
         config.fixedStep = 1.0f / 60.0f;
         engine = std::make_unique<Engine>(config);
-        ASSERT_EQ(engine->Kind(), BackendKind::Headless) << "no EGL offscreen context: render tests need Mesa EGL";
+        ASSERT_EQ(engine->Kind(), BackendKind::Headless)
+            << "no EGL offscreen context: render tests need Mesa EGL";
         root = &UIRoot::Create(engine->Scene());
         root->UICamera()->SetClear(ClearMode::ColorAndDepth);
         root->UICamera()->SetBackgroundColor({0, 0, 0, 1});
@@ -97,9 +98,9 @@ protected:
 ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 3) {
     auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-        return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                             << int(actual.b) << ") is not (" << int(expected.r) << ", "
-                                             << int(expected.g) << ", " << int(expected.b) << ")";
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ") is not ("
+               << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -142,9 +143,10 @@ TEST_F(UIRender, NineSliceCornersKeepTheirSizeWhenStretched) {
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) {
             const bool edgeX = x < 4 || x >= 8, edgeY = y < 4 || y >= 8;
-            frame->SetPixel(x, y, edgeX && edgeY ? Color32{255, 0, 0, 255}
-                                  : edgeX || edgeY ? Color32{0, 255, 0, 255}
-                                                   : Color32{0, 0, 255, 255});
+            frame->SetPixel(x, y,
+                            edgeX && edgeY   ? Color32{255, 0, 0, 255}
+                            : edgeX || edgeY ? Color32{0, 255, 0, 255}
+                                             : Color32{0, 0, 255, 255});
         }
     frame->SetFilter(FilterMode::Point);
     frame->Apply();
@@ -195,7 +197,8 @@ TEST_F(UIRender, OverlappingWidgetsStackByDepthThenTreeOrder) {
     EXPECT_TRUE(Near(At(image, 0, 0), {0, 255, 0, 255})) << "the later sibling is on top";
     EXPECT_TRUE(Near(At(image, -120, 0), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(At(image, -100, -250), {0, 0, 128, 255}, 4));
-    EXPECT_TRUE(Near(At(image, 100, -250), {128, 128, 191, 255}, 4)) << "the child drawn over its parent, at its alpha";
+    EXPECT_TRUE(Near(At(image, 100, -250), {128, 128, 191, 255}, 4))
+        << "the child drawn over its parent, at its alpha";
 
     red.SetDepth(1);
     image = Frame();

@@ -11,7 +11,6 @@
 #include "battle/PlayerInfos.h"
 #include "battle/TickManager.h"
 #include "battle/TickParticipants.h"
-#include "support/BulletsAndFormationsParticipants.h"
 #include "battle/WarScene.h"
 #include "battle/hooks/BattleHooks.h"
 #include "core/MyCoroutineManager.h"
@@ -25,6 +24,7 @@
 #include "presentation/PresentationHooks.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
+#include "support/BulletsAndFormationsParticipants.h"
 
 namespace presentation {
 namespace {

@@ -37,9 +37,9 @@
 #include "presentation/PresentationHooks.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
+#include "presentation/render/OffscreenBattleView.h"
 #include "support/BattleDriver.h"
 #include "support/PresentationTables.h"
-#include "presentation/render/OffscreenBattleView.h"
 
 namespace presentation {
 namespace {
