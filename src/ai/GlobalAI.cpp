@@ -10,10 +10,12 @@
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
-#include "battle/geometry/WarRect.h"
+#include "core/grid/WarRect.h"
 #include "platform/EngineRandom.h"
 
 namespace ai {
+
+using core::WarRect;
 
 using battle::Formation;
 
@@ -123,7 +125,7 @@ float GlobalAI::CalTargetMark(const Formation& mainFormation, const Formation& t
                               const core::MFList<data::TroopType>& favouriteTargetList,
                               float surroundFactor) const {
     const int32_t dist =
-        battle::WarRect::CalDistBetweenTowRect(mainFormation.CurActiveFPosRect, target.CurActiveFPosRect);
+        core::WarRect::CalDistBetweenTowRect(mainFormation.CurActiveFPosRect, target.CurActiveFPosRect);
     float score = mainFormation.CurFPWeight - target.CurFPWeight;
     score += std::clamp(safeDistFactor * static_cast<float>(safeDist - dist) * distARFactor, -1.0f, 1.0f);
     if (mainFormation.CurUnitStrength > 0 && favouriteAdv &&

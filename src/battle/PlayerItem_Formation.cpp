@@ -8,12 +8,14 @@
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "battle/hooks/BattleHooks.h"
 #include "battle/hooks/CommandItemHooks.h"
 #include "core/ClientEventManager.h"
 
 namespace battle {
+
+using core::WarPos;
 
 using core::FSMEvent;
 using core::FSMState;
@@ -160,8 +162,7 @@ void PlayerItem_Formation::ATK(const PlayerItem_Formation* enemyItem) {
 }
 
 void PlayerItem_Formation::ChangeFormation(int32_t formationIndex) {
-    if (!IsFormationAlive() || formationIndex < 0 || formationIndex >= WarUtils::FORMATION_COUNT_PER_CMD)
-        return;
+    if (!IsFormationAlive() || formationIndex < 0 || formationIndex >= data::FORMATION_COUNT_PER_CMD) return;
     manager.NotifyItemInfos(Notification{{KEY_ITEM, itemId},
                                          {KEY_TYPE, Type(PlayerItemCtrlActionType::CHANGE_FORMATION)},
                                          {KEY_FORMATION, formationIndex}});

@@ -9,7 +9,7 @@
 #include "ai/E2WarCampaignManger.h"
 #include "ai/ProgressWarResultRecord.h"
 #include "battle/WarResult.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"

@@ -7,6 +7,8 @@
 #include "UnitsFixture.h"
 #include "support/BulletsAndFormationsParticipants.h"
 
+using core::WarPos;
+
 using namespace unitsfixture;
 
 namespace {

@@ -15,6 +15,8 @@
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
 using Log = std::vector<std::string>;

@@ -19,7 +19,7 @@
 #include "battle/WarBase.h"
 #include "battle/WarJudge.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
@@ -30,6 +30,8 @@
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
 using data::TroopType;

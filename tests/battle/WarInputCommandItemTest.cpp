@@ -27,6 +27,8 @@
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
 using data::TroopType;
