@@ -15,9 +15,8 @@
 
 namespace ai {
 
-using core::WarRect;
-
 using battle::Formation;
+using core::WarRect;
 
 GlobalAI::GlobalAI(bool isPlayer, battle::PlayerItemManager& items, battle::FormationManager& formations,
                    const battle::TickManager& ticks)

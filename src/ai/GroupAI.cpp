@@ -23,9 +23,6 @@
 
 namespace ai {
 
-using core::WarPos;
-using core::WarRect;
-
 using battle::Formation;
 using core::FSMEvent;
 using core::FSMState;

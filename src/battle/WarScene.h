@@ -9,9 +9,9 @@
 
 #include "battle/IAttackableItem.h"
 #include "battle/IFormItemDirectory.h"
-#include "battle/IInputHandlerRegistry.h"
 #include "battle/ScenePosInfo.h"
 #include "battle/hooks/IWarCameraCtrl.h"
+#include "battle/input/IInputHandlerRegistry.h"
 #include "core/MFList.h"
 #include "core/grid/WarPos.h"
 #include "core/grid/WarRect.h"

@@ -15,7 +15,6 @@
 
 using core::WarPos;
 using core::WarRect;
-
 using namespace aitest;
 using ai::GroupAI;
 

@@ -10,9 +10,9 @@
 #include "battle/Bullet.h"
 #include "battle/IAttackableItem.h"
 #include "battle/IFormItemDirectory.h"
-#include "battle/IInputHandlerRegistry.h"
 #include "battle/TickParticipants.h"
 #include "battle/WarScene.h"
+#include "battle/input/IInputHandlerRegistry.h"
 
 namespace battle::testing {
 

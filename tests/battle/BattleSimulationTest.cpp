@@ -8,7 +8,6 @@
 #include "support/BulletsAndFormationsParticipants.h"
 
 using core::WarPos;
-
 using namespace unitsfixture;
 
 namespace {

@@ -10,7 +10,6 @@
 
 using core::WarPos;
 using core::WarRect;
-
 using namespace unitsfixture;
 using battle::WarUtils;
 

@@ -6,7 +6,6 @@
 
 using core::WarPos;
 using core::WarRect;
-
 using namespace unitsfixture;
 using battle::WarUtils;
 

@@ -7,7 +7,6 @@
 #include "UnitsFixture.h"
 
 using core::WarPos;
-
 using namespace unitsfixture;
 using battle::testing::FakeUnit;
 using SubFormation = battle::Formation::SubFormation;

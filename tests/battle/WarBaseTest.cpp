@@ -5,7 +5,6 @@
 #include "battle/WarUtils.h"
 
 using core::WarPos;
-
 using namespace unitsfixture;
 using battle::WarUtils;
 using battle::testing::FakeUnit;

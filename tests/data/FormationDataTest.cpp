@@ -11,8 +11,6 @@
 #include "data/FormationWarData.h"
 
 using core::WarPos;
-
-using core::WarPos;
 using data::FormationData;
 using data::FormationManager;
 using data::FormationWarData;

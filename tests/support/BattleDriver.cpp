@@ -7,7 +7,6 @@
 #include "ai/WarGlobalAIs.h"
 #include "battle/BulletsManager.h"
 #include "battle/FormationManager.h"
-#include "battle/InputController.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
@@ -15,12 +14,13 @@
 #include "battle/TickParticipants.h"
 #include "battle/Troop.h"
 #include "battle/WarBase.h"
-#include "battle/WarInputController.h"
 #include "battle/WarJudge.h"
 #include "battle/WarResult.h"
 #include "battle/WarScene.h"
 #include "battle/WarUnitContext.h"
 #include "battle/hooks/CommandItemHooks.h"
+#include "battle/input/InputController.h"
+#include "battle/input/WarInputController.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
 #include "data/FormationManager.h"
@@ -31,7 +31,6 @@
 #include "presentation/PresentationClock.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
-#include "progress/TutorialStep.h"
 
 namespace testsupport {
 
@@ -42,7 +41,8 @@ constexpr float WAR_GOING_TO_END_DURATION = 2.5f;
 constexpr int32_t MAX_FRAMES = 200000;
 
 bool WarTutorialFinished() {
-    return battle::CommandItemHooks::TutorialSteps().IsTutorialFinished(progress::TutorialStep::WAR_TUTORIAL);
+    return battle::CommandItemHooks::TutorialSteps().IsTutorialFinished(
+        battle::WarTutorialStep::WAR_TUTORIAL);
 }
 
 void Mix(uint64_t& hash, int64_t value) {

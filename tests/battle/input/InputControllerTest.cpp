@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "battle/BattleFakes.h"
-#include "battle/InputController.h"
-#include "battle/WarInputController.h"
 #include "battle/WarScene.h"
+#include "battle/input/InputController.h"
+#include "battle/input/WarInputController.h"
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
