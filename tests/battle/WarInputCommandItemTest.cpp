@@ -13,7 +13,6 @@
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/WarBase.h"
 #include "battle/WarScene.h"
 #include "battle/input/InputController.h"
@@ -34,7 +33,7 @@ namespace {
 using data::TroopType;
 using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
 
-using testing::ItemsParticipants;
+using testing::ItemsManagers;
 using testing::PrepareItemsBattle;
 
 class WarInputCommandItemTest : public ::testing::Test {
@@ -85,7 +84,7 @@ protected:
     WarInputController war;
     TickManager& ticks = TickManager::Instance();
     PlayerItemManager items;
-    ItemsParticipants participants{items};
+    WarTickParticipants participants{ItemsManagers(items)};
     PlayerManager players;
 };
 
