@@ -34,8 +34,8 @@ int32_t StoreUtils::UpgradePrice(data::TroopType cmdType, const UGCInfos& record
     if (entry == nullptr || !entry->IsUnlocked() ||
         entry->ForLevelIndex() >= UGCInfos::FormationInfos::MAX_LEVEL_INDEX)
         return 0;
-    const auto& table = IsPricedInGems(cmdType) ? battle::WarUtils::DIAMONDS_COST_REFS_LEVELS
-                                                : battle::WarUtils::COINS_COST_REFS_LEVELS;
+    const auto& table = IsPricedInGems(cmdType) ? EconomyTables::DIAMONDS_COST_REFS_LEVELS
+                                                : EconomyTables::COINS_COST_REFS_LEVELS;
     return table[static_cast<size_t>(entry->ForLevelIndex() + 1)].GetVal();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's tests on top of the screens fixture: the troop, commander and formation
-// tables, the random table, a campaign of ten levels, the game's records back at their defaults (stored in
-// the fixture's own store), and the main window opened from its real template.
+// tables, the random table, the commander models, a campaign of ten levels, the game's records back at their
+// defaults (stored in the fixture's own store), and the main window opened from its real template.
 #include <vector>
 
 #include "ScreensFixture.h"
@@ -10,6 +10,8 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "presentation/CMDIconModels.h"
+#include "presentation/CMDModelsManager.h"
 #include "progress/GameUser.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
@@ -27,6 +29,8 @@ protected:
         data::WarBaseManager::Instance().LoadDatas();
         data::FormationManager::Instance().LoadDatas();
         core::MyRandom::LoadSeeds();
+        presentation::CMDIconModels::RegisterMissing();
+        presentation::CMDModelsManager::Instance().LoadData();
         std::vector<ai::E2WarCampaignData> levels(TEST_CAMPAIGN_LEVELS);
         for (auto& level : levels)
             level.FDataList.Add(data::FormationWarData(data::TroopType::CMD_YATOU_1, 0, 0, 0));

@@ -8,9 +8,11 @@
 #include "data/FormationManager.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/UIFields.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITexture.h"
+#include "presentation/CMDModelsManager.h"
 #include "presentation/IconManager.h"
 #include "progress/StoreUtils.h"
 #include "progress/UGCInfos.h"
@@ -116,24 +118,17 @@ void MainPageSlotCtrl::RefreshTutorial() {
 }
 
 void MainPageSlotCtrl::ShowModel(data::TroopType cmdType) {
-    const std::string name(data::EnumName(cmdType));
-    if (cmdModel_ != nullptr && cmdModel_->Name() == name) return;
-    platform::SceneManager& scene = Scene();
-    if (cmdModel_ != nullptr) scene.DestroyImmediate(*cmdModel_);
-    cmdModel_ = nullptr;
-    // The stand-in model: the commander's portrait over the root's widget.
+    if (cmdModel_ != nullptr && cmdModel_->Name() == data::EnumLabel(cmdType)) return;
+    if (cmdModel_ != nullptr) Scene().DestroyImmediate(*cmdModel_);
+    cmdModel_ = &presentation::CMDModelsManager::Instance().GetCMDInstance(cmdType, *cmdModelRoot_);
+    // A flat model (a picture) is fitted to the root's widget and drawn over it.
     const auto* rootWidget = cmdModelRoot_->GetComponent<platform::UIWidget>();
-    scene.Build([&] {
-        platform::SceneObject& model = scene.CreateObject(name, cmdModelRoot_);
-        model.SetLayer(cmdModelRoot_->Layer());
-        auto& picture = model.AddComponent<platform::UITexture>();
-        picture.SetTexture(presentation::IconManager::Instance().GetUnitIconByType(cmdType));
-        if (rootWidget != nullptr) {
-            picture.SetSize(rootWidget->Size());
-            picture.SetDepth(rootWidget->Depth() + 1);
-        }
-        cmdModel_ = &model;
-    });
+    auto* modelWidget = cmdModel_->GetComponent<platform::UIWidget>();
+    if (rootWidget != nullptr && modelWidget != nullptr && modelWidget->Width() > 0.0f) {
+        const float scale = rootWidget->Width() / modelWidget->Width();
+        cmdModel_->GetTransform().SetLocalScale({scale, scale, 1.0f});
+        modelWidget->SetDepth(rootWidget->Depth() + 1);
+    }
 }
 
 }  // namespace screens

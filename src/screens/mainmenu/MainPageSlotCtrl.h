@@ -5,9 +5,8 @@
 // becomes active and while active on every change of the slots, of a commander entry or of the
 // two currencies. Reads the game's records (UGCInfos, UserInfos); changes nothing.
 //
-// Until the art pipeline brings live commander models, the model under "CMDModelRoot" is a
-// stand-in: a picture of the commander's unit icon, made here and named after the commander
-// type, sized and layered like the root's widget.
+// The commander's model comes from CMDModelsManager under "CMDModelRoot", named after the
+// commander type; a flat one (today's stand-in, the unit icon) is fitted to the root's widget.
 //
 // Template fields: "SlotIndex": 0..8, child paths "CMDModelRoot", "CMDLevel" (label),
 // "FormationIcon", "TroopIcon" (textures), "UpgradeTipsObj", "CMDDetailsTutObj",

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "battle/geometry/WarUtils.h"
+#include "core/grid/WarGrid.h"
 #include "platform/EngineRandom.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
@@ -102,7 +102,7 @@ void WarSceneSelectController::ShowMainUI() {
 void WarSceneSelectController::CreateUnits() {
     simpleUnitList.reserve(RESERVED_UNITS);
     const platform::Quat rot =
-        battle::WarUtils::GetQuaternionByDir(platform::Vec2{StartX - EndX, StartY_L - StartY_R});
+        core::WarGrid::GetQuaternionByDir(platform::Vec2{StartX - EndX, StartY_L - StartY_R});
     const auto columns = static_cast<int32_t>(std::floor(std::fabs(EndX - StartX) / UNIT_SPACING));
     const int32_t period = SquadCols + ColsInv;
     const int32_t squads = period > 0 ? columns / period : 0;
