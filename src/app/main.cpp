@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
                                              : platform::AudioBackend::Null);
         AddFrameServices(engine);
         screens::WarWiring::Install(engine.Scene());
-        const int status = sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunLaunch(engine);
+        const int status = sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunGame(engine);
         platform::Audio::Instance().Close();
         return status;
     } catch (const std::exception& e) {
