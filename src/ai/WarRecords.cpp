@@ -1,5 +1,6 @@
 #include "ai/WarRecords.h"
 
+#include "ai/E2WarCampaignManger.h"
 #include "ai/WarArmies.h"
 #include "platform/i18n/Localization.h"
 #include "progress/GameUser.h"
@@ -12,6 +13,9 @@ WarRecords& WarRecords::Instance() {
     static WarRecords instance;
     return instance;
 }
+
+WarRecords::WarRecords()
+    : resultRecord([] { return E2WarCampaignManger::Instance().TotalCampaignsCount(); }) {}
 
 void WarRecords::CreateWarPlayers(battle::PlayerManager& players, int32_t battleType) {
     WarArmies armies(

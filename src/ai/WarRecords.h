@@ -4,8 +4,8 @@
 // stored campaign level as the record a result pays into; and the user record's save at the
 // war's end. Installed at start-up as WarHooks::Records(); one process-wide instance over the
 // game's own records. Main thread only.
-#include "ai/ProgressWarResultRecord.h"
 #include "battle/war/IWarRecords.h"
+#include "progress/ProgressWarResultRecord.h"
 
 namespace ai {
 
@@ -19,8 +19,8 @@ public:
     void SaveUserRecord() override;
 
 private:
-    WarRecords() = default;
-    ProgressWarResultRecord resultRecord;
+    WarRecords();
+    progress::ProgressWarResultRecord resultRecord;
 };
 
 }  // namespace ai

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "platform/Resources.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

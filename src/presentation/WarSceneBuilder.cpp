@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "battle/FallbackEventCtrl.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
+#include "battle/input/FallbackEventCtrl.h"
 #include "battle/war/WarManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"

@@ -1,6 +1,5 @@
 #include "screens/WarWiring.h"
 
-#include "ai/UserWarTutorialSteps.h"
 #include "ai/WarGlobalAIs.h"
 #include "ai/WarRecords.h"
 #include "battle/hooks/CommandItemHooks.h"
@@ -8,6 +7,7 @@
 #include "presentation/PresentationHooks.h"
 #include "presentation/WarPresentation.h"
 #include "presentation/WarSceneBuilder.h"
+#include "progress/UserWarTutorialSteps.h"
 #include "screens/WarScreens.h"
 
 namespace screens {
@@ -19,8 +19,8 @@ ai::WarGlobalAIs& SideAIs() {
     return sideAIs;
 }
 
-ai::UserWarTutorialSteps& TutorialSteps() {
-    static ai::UserWarTutorialSteps steps;
+progress::UserWarTutorialSteps& TutorialSteps() {
+    static progress::UserWarTutorialSteps steps;
     return steps;
 }
 

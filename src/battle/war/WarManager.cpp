@@ -30,7 +30,7 @@ using core::FSMState;
 namespace {
 
 bool WarTutorialFinished() {
-    return CommandItemHooks::TutorialSteps().IsTutorialFinished(progress::TutorialStep::WAR_TUTORIAL);
+    return CommandItemHooks::TutorialSteps().IsTutorialFinished(WarTutorialStep::WAR_TUTORIAL);
 }
 
 void LoadScene(std::string_view name) {
@@ -273,7 +273,7 @@ void WarManager::OnWarResult_Start() {
 void WarManager::OnWarEnd_Start() {
     DestroyWarScreen();
     steps->Clear();
-    CommandItemHooks::TutorialSteps().FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
+    CommandItemHooks::TutorialSteps().FinishTutorial(WarTutorialStep::WAR_TUTORIAL);
     WarHooks::Records()->SaveUserRecord();
     WarHooks::Screens().OpenLoading("", [] { LoadScene(MAIN_MENU_SCENE_NAME); });
 }
