@@ -26,6 +26,7 @@
 #include "presentation/E2AudioController.h"
 #include "presentation/WarParticleManager.h"
 #include "progress/AdsManager.h"
+#include "progress/GameUser.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/UIGameLoader.h"
@@ -190,6 +191,8 @@ int RunLaunch(platform::Engine& engine) {
             return 1;
         }
     }
+
+    progress::GameUser::ReportStoreSetAside();
 
     std::string counts;
     for (const auto& table : loaded)
