@@ -14,7 +14,6 @@
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/Troop.h"
 #include "battle/WarBase.h"
 #include "battle/WarJudge.h"
@@ -35,7 +34,7 @@ namespace {
 using data::TroopType;
 using progress::TutorialStep;
 
-using testing::ItemsParticipants;
+using testing::ItemsManagers;
 using testing::PrepareItemsBattle;
 
 // The battle input controller's tap stack: newest handler first, the battlefield's last.
@@ -148,7 +147,7 @@ protected:
     WarScene scene;
     TickManager& ticks = TickManager::Instance();
     PlayerItemManager items;
-    ItemsParticipants participants{items};
+    WarTickParticipants participants{ItemsManagers(items)};
     PlayerManager players;
     TapStack taps;
     PlayerInfos* me = nullptr;

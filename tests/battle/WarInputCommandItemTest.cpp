@@ -14,7 +14,6 @@
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/WarBase.h"
 #include "battle/WarInputController.h"
 #include "battle/WarScene.h"
@@ -32,7 +31,7 @@ namespace {
 using data::TroopType;
 using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
 
-using testing::ItemsParticipants;
+using testing::ItemsManagers;
 using testing::PrepareItemsBattle;
 
 class WarInputCommandItemTest : public ::testing::Test {
@@ -83,7 +82,7 @@ protected:
     WarInputController war;
     TickManager& ticks = TickManager::Instance();
     PlayerItemManager items;
-    ItemsParticipants participants{items};
+    WarTickParticipants participants{ItemsManagers(items)};
     PlayerManager players;
 };
 
