@@ -1,5 +1,6 @@
 // The main menu and the war lifecycle together, as a returning player goes round: the menu's
-// FIGHT button opens a normal battle through the loading window, the quit action leaves it
+// FIGHT button opens a normal battle through the loading window (the music turning to the
+// battle's), the quit action leaves it
 // without a result and the real menu scene comes back with its window and parade; the campaign
 // button opens the current campaign level. Real scene file and templates, real records in a
 // store of the test's own, a null engine at a fixed frame time.
@@ -11,11 +12,14 @@
 #include "battle/PlayerManager.h"
 #include "battle/war/WarManager.h"
 #include "core/FSMState.h"
+#include "platform/Audio.h"
+#include "platform/AudioNullPlayer.h"
 #include "platform/EngineRandom.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
 #include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
+#include "presentation/E2AudioController.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/LoadingController.h"
@@ -49,6 +53,9 @@ protected:
         progress::UGCInfos::Instance().SetAllDefaultInfos();
         platform::EngineRandom::SeedAll(91);
         screens::WarWiring::Install(Scene());
+        ASSERT_EQ(platform::Audio::Instance().Open(platform::AudioBackend::Null),
+                  platform::AudioBackend::Null);
+        presentation::E2AudioController::CreateE2AudioCtrlInstance();
     }
     void TearDown() override {
         if (!std::getenv("GAME_RESOURCES")) return;
@@ -63,6 +70,10 @@ protected:
             engine->RunFrame();
         }
         FAIL() << "never reached: " << what;
+    }
+    static std::string MusicPlaying() {
+        auto& music = static_cast<platform::AudioNullPlayer&>(platform::Audio::Instance().Music());
+        return music.IsPlaying() ? music.LastPath() : "";
     }
     static bool Playing() { return WarManager::Instance() != nullptr && WarManager::Instance()->IsPlaying(); }
     static bool InMenu() {
@@ -82,12 +93,14 @@ TEST_F(MainMenuWar, FightQuitAndCampaignGoRoundThroughTheRealMenu) {
     Scene().LoadSceneNow(WarSceneSelectController::SCENE_NAME);
     RunUntil(InMenu, 10, "the main menu");
     const auto progressBefore = progress::UGCInfos::Instance().SerializeAllInfos();
+    EXPECT_EQ(MusicPlaying().rfind("Audio/Music/MainPage", 0), 0u) << "'" << MusicPlaying() << "'";
 
     TapMenuButton("Bottom/FightBtn");
     EXPECT_TRUE(screens::LoadingController::IsActiving());
     RunUntil(Playing, 300, "a normal battle in play");
     EXPECT_EQ(WarManager::Instance()->BattleType(), WarManager::WAR_BATTLE_TYPE_NORMAL);
     EXPECT_EQ(WarSceneSelectController::Instance(), nullptr) << "the menu scene is gone";
+    EXPECT_EQ(MusicPlaying().rfind("Audio/Music/Battle", 0), 0u) << "'" << MusicPlaying() << "'";
 
     // The quit action of the battle's screens, on a button of its own.
     Scene().Build([&] {
@@ -110,6 +123,7 @@ TEST_F(MainMenuWar, FightQuitAndCampaignGoRoundThroughTheRealMenu) {
         << "a quit battle pays nothing";
     EXPECT_FALSE(screens::LoadingController::IsActiving());
     EXPECT_GT(WarSceneSelectController::Instance()->SimpleUnitList().size(), 0u) << "the parade is back";
+    EXPECT_EQ(MusicPlaying().rfind("Audio/Music/MainPage", 0), 0u) << "'" << MusicPlaying() << "'";
 
     TapMenuButton("Bottom/CampaignPanel/CampaignBtn");
     RunUntil(Playing, 300, "a campaign battle in play");
