@@ -582,7 +582,7 @@ platform::Image MakeStandInFormationIcon(const data::FormationData& formation, i
     constexpr int32_t MARGIN = (STAND_IN_FORMATION_ICON_PIXELS - PITCH * EDGE) / 2;
     platform::Image image(STAND_IN_FORMATION_ICON_PIXELS, STAND_IN_FORMATION_ICON_PIXELS);
     // Grid rows grow downward; the image's row 0 is its bottom.
-    auto square = [&](const battle::WarPos& pos, Color32 colour, int32_t inset) {
+    auto square = [&](const core::WarPos& pos, Color32 colour, int32_t inset) {
         const int32_t left = MARGIN + (pos.Col + HALF) * PITCH;
         const int32_t top = MARGIN + (pos.Row + HALF) * PITCH;
         for (int32_t y = top + inset; y < top + PITCH - inset; ++y)
@@ -591,7 +591,7 @@ platform::Image MakeStandInFormationIcon(const data::FormationData& formation, i
     };
     const size_t shape = static_cast<size_t>(formIndex);
     for (size_t g = 0; g < formation.SubFormationDatasArray.size(); ++g)
-        for (const battle::WarPos& pos : formation.SubFormationDatasArray[g].FPosInfos[shape].left) {
+        for (const core::WarPos& pos : formation.SubFormationDatasArray[g].FPosInfos[shape].left) {
             square(pos, OUTLINE, 1);
             square(pos, groupColours[g % groupColours.size()], 3);
         }

@@ -36,10 +36,10 @@
 namespace aitest {
 
 using battle::Formation;
-using battle::WarPos;
-using battle::WarRect;
 using core::FSMEvent;
 using core::FSMState;
+using core::WarPos;
+using core::WarRect;
 using data::TroopType;
 
 using Entries = std::vector<std::pair<std::string, int32_t>>;
@@ -163,14 +163,14 @@ protected:
     // The aggregates the AI reads, set by hand: the origin (through the commander's cell, which
     // must stay on the grid) and the claimed rectangle. The troops stay where they are, so a
     // test that places formations runs no tick afterwards.
-    void Place(Formation* formation, WarPos origin, WarRect rect) {
+    void Place(Formation* formation, core::WarPos origin, core::WarRect rect) {
         battle::WarBase* wb = formation->WB();
-        const WarPos cell = origin + formation->curWBLocalPos;
+        const core::WarPos cell = origin + formation->curWBLocalPos;
         scene.MoveAttackableItemStep(wb, wb->CurPos.Row, wb->CurPos.Col, cell.Row, cell.Col);
         wb->CurPos = wb->stepPos = cell;
         formation->CurActiveFPosRect = rect;
     }
-    static WarRect Cell(int32_t row, int32_t col) { return WarRect(row, col, row, col); }
+    static core::WarRect Cell(int32_t row, int32_t col) { return core::WarRect(row, col, row, col); }
 
     std::vector<Entries> Queue() const {
         std::vector<Entries> out;

@@ -7,6 +7,7 @@
 #include "UnitsFixture.h"
 #include "battle/war/WarTickParticipants.h"
 
+using core::WarPos;
 using namespace unitsfixture;
 
 namespace {

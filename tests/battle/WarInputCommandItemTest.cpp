@@ -9,14 +9,14 @@
 #include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
-#include "battle/InputController.h"
 #include "battle/ItemsParticipants.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarBase.h"
-#include "battle/WarInputController.h"
 #include "battle/WarScene.h"
+#include "battle/input/InputController.h"
+#include "battle/input/WarInputController.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
 #include "data/FormationManager.h"
@@ -26,6 +26,8 @@
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
 using data::TroopType;

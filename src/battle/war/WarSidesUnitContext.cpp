@@ -19,7 +19,7 @@ bool WarSidesUnitContext::HasSelectedPlayerFormation() const {
 }
 
 bool WarSidesUnitContext::IsWarTutorialFinished() const {
-    return CommandItemHooks::TutorialSteps().IsTutorialFinished(progress::TutorialStep::WAR_TUTORIAL);
+    return CommandItemHooks::TutorialSteps().IsTutorialFinished(WarTutorialStep::WAR_TUTORIAL);
 }
 
 }  // namespace battle

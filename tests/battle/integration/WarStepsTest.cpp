@@ -20,8 +20,8 @@ using testsupport::BattleSetup;
 class WarStepsTest : public ::testing::Test {
 protected:
     struct TutorialSteps final : battle::IWarTutorialSteps {
-        bool IsTutorialFinished(progress::TutorialStep) const override { return finished; }
-        void FinishTutorial(progress::TutorialStep) override {}
+        bool IsTutorialFinished(battle::WarTutorialStep) const override { return finished; }
+        void FinishTutorial(battle::WarTutorialStep) override {}
         bool finished = true;
     };
 

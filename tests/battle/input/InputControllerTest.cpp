@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "battle/BattleFakes.h"
-#include "battle/InputController.h"
-#include "battle/WarInputController.h"
 #include "battle/WarScene.h"
+#include "battle/input/InputController.h"
+#include "battle/input/WarInputController.h"
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
 using Log = std::vector<std::string>;

@@ -1,8 +1,8 @@
-#include "battle/WarInputController.h"
+#include "battle/input/WarInputController.h"
 
 #include <stdexcept>
 
-#include "battle/InputHandlerStack.h"
+#include "battle/input/InputHandlerStack.h"
 
 namespace battle {
 

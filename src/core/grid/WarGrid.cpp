@@ -1,4 +1,4 @@
-#include "battle/geometry/WarUtils.h"
+#include "core/grid/WarGrid.h"
 
 #include <fmt/format.h>
 
@@ -7,20 +7,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "core/DataError.h"
-#include "core/MyRandom.h"
-#include "core/Utf16.h"
-
-namespace battle {
+namespace core {
 
 namespace {
 
 constexpr float PI_F = 3.14159265358979f;
 constexpr float RAD_TO_DEG_F = 57.29578f;
-
-int32_t SceneDistance(WarPos a, WarPos b) {
-    return std::max(std::abs(a.Row - b.Row), std::abs(a.Col - b.Col));
-}
 
 struct CheckPointEntry {
     int32_t key;
@@ -71,13 +63,13 @@ float AngleBetween(platform::Vec2 from, platform::Vec2 to) {
 std::array<platform::Quat, 4> BuildFourOrientationQuaternions() {
     std::array<platform::Quat, 4> result{};
     for (size_t i = 0; i < result.size(); ++i)
-        result[i] = WarUtils::GetQuaternionByEulerAngles(WarUtils::FOUR_ORIENTATION_REFS_EULER[i]);
+        result[i] = WarGrid::GetQuaternionByEulerAngles(WarGrid::FOUR_ORIENTATION_REFS_EULER[i]);
     return result;
 }
 
 }  // namespace
 
-const std::array<platform::Quat, 4> WarUtils::FOUR_ORIENTATION_REFS_QUATERNION =
+const std::array<platform::Quat, 4> WarGrid::FOUR_ORIENTATION_REFS_QUATERNION =
     BuildFourOrientationQuaternions();
 
 std::span<const WarPos> MovementCheckPoints::operator[](int32_t orientationKey) const {
@@ -92,11 +84,15 @@ bool MovementCheckPoints::Contains(int32_t orientationKey) const {
     return FindCheckPoints(orientationKey) != nullptr;
 }
 
-WarPos WarUtils::GetNearestPosToTarget(WarPos targetPos, WarPos checkPos1, WarPos checkPos2) {
+int32_t WarGrid::SceneDistance(WarPos a, WarPos b) {
+    return std::max(std::abs(a.Row - b.Row), std::abs(a.Col - b.Col));
+}
+
+WarPos WarGrid::GetNearestPosToTarget(WarPos targetPos, WarPos checkPos1, WarPos checkPos2) {
     return SceneDistance(checkPos2, targetPos) < SceneDistance(checkPos1, targetPos) ? checkPos2 : checkPos1;
 }
 
-bool WarUtils::CheckIsTwoSegmentsIntersect(WarPos s1p1, WarPos s1p2, WarPos s2p1, WarPos s2p2) {
+bool WarGrid::CheckIsTwoSegmentsIntersect(WarPos s1p1, WarPos s1p2, WarPos s2p1, WarPos s2p2) {
     if (std::max(s1p1.Row, s1p2.Row) < std::min(s2p1.Row, s2p2.Row) ||
         std::max(s2p1.Row, s2p2.Row) < std::min(s1p1.Row, s1p2.Row))
         return false;
@@ -107,104 +103,43 @@ bool WarUtils::CheckIsTwoSegmentsIntersect(WarPos s1p1, WarPos s1p2, WarPos s2p1
     return Straddles(s1p1, s1p2, s2p1, s2p2) && Straddles(s2p1, s2p2, s1p1, s1p2);
 }
 
-bool WarUtils::CheckIfIsNotObtuseAngle(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
+bool WarGrid::CheckIfIsNotObtuseAngle(int32_t row0, int32_t col0, int32_t row1, int32_t col1) {
     return static_cast<int64_t>(row0) * row1 + static_cast<int64_t>(col0) * col1 >= 0;
 }
 
-int32_t WarUtils::GetOrientationIndex(WarPos dir) {
+int32_t WarGrid::GetOrientationIndex(WarPos dir) {
     if (std::abs(dir.Col) >= std::abs(dir.Row))
         return dir.Col > 0 ? ORIENTATION_INDEX_RIGHT : ORIENTATION_INDEX_LEFT;
     return dir.Row > 0 ? ORIENTATION_INDEX_DOWN : ORIENTATION_INDEX_UP;
 }
 
-int32_t WarUtils::GetOrientationKey(WarPos dir) {
+int32_t WarGrid::GetOrientationKey(WarPos dir) {
     return 10 * std::clamp(dir.Row, -1, 1) + std::clamp(dir.Col, -1, 1);
 }
 
-int32_t WarUtils::GetOrientationKey(WarPos curPos, WarPos targetPos) {
+int32_t WarGrid::GetOrientationKey(WarPos curPos, WarPos targetPos) {
     return GetOrientationKey(targetPos - curPos);
 }
 
-int32_t WarUtils::GetRandomOrientationkey() {
-    int32_t rowSign = core::MyRandom::Range(-1, 1);
-    int32_t colSign = core::MyRandom::Range(-1, 1);
-    return 10 * rowSign + colSign;
-}
-
-platform::Quat WarUtils::GetQuaternionByEulerAngles(float eulerAngles) {
+platform::Quat WarGrid::GetQuaternionByEulerAngles(float eulerAngles) {
     float half = eulerAngles * PI_F / 360.0f;
     return platform::Quat(std::cos(half), 0.0f, 0.0f, std::sin(half));
 }
 
-platform::Quat WarUtils::GetQuaternionByDir(platform::Vec2 dirVec) {
+platform::Quat WarGrid::GetQuaternionByDir(platform::Vec2 dirVec) {
     float angle = AngleBetween(ZERO_DIRECTION, dirVec);
     return GetQuaternionByEulerAngles(dirVec.x > 0.0f ? -angle : angle);
 }
 
-platform::Quat WarUtils::GetQuaternionByDir(WarPos dir) {
+platform::Quat WarGrid::GetQuaternionByDir(WarPos dir) {
     return GetQuaternionByDir(dir.ConvertToVector2());
 }
 
-platform::Quat WarUtils::GetQuaternionByOrientationIndex(int32_t orientationIndex) {
+platform::Quat WarGrid::GetQuaternionByOrientationIndex(int32_t orientationIndex) {
     if (orientationIndex < 0 || orientationIndex >= static_cast<int32_t>(FOUR_ORIENTATION_REFS_EULER.size()))
         throw std::out_of_range(
             fmt::format("GetQuaternionByOrientationIndex: no main orientation {}", orientationIndex));
     return GetQuaternionByEulerAngles(FOUR_ORIENTATION_REFS_EULER[static_cast<size_t>(orientationIndex)]);
 }
 
-int32_t WarUtils::ConvertTicksToSecs(int32_t ticks) {
-    return static_cast<int32_t>(std::ceil(static_cast<float>(ticks) / 5.0f));
-}
-
-std::string WarUtils::GetTimeStrFromTotalSecs(int32_t totalSecs) {
-    int32_t minutes = totalSecs / 60;
-    int32_t seconds = totalSecs % 60;
-    // Two digits after the sign, as a negative remainder would have been shown: -65 is "-1:-05".
-    if (seconds < 0) return fmt::format("{}:-{:02}", minutes, -seconds);
-    return fmt::format("{}:{:02}", minutes, seconds);
-}
-
-std::string WarUtils::GetTimeStrFromTicks(int32_t ticks) {
-    return GetTimeStrFromTotalSecs(ConvertTicksToSecs(ticks));
-}
-
-int32_t WarUtils::CalHalfTick(int32_t tick) {
-    return tick / 2 + 1;
-}
-
-std::string WarUtils::GetSquadName(std::string_view unitName,
-                                   const std::function<std::string(std::string_view)>& localise) {
-    std::string unit = localise(unitName);
-    return fmt::format("{0} {1}", unit, localise("CENTURY"));
-}
-
-std::vector<uint8_t> WarUtils::GetBytesFromString(std::string_view str) {
-    std::u16string units = core::Utf8ToUtf16(str);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(units.size() * 2);
-    for (char16_t unit : units) {
-        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
-
-std::string WarUtils::GetStringFromBytes(std::span<const uint8_t> bytes) {
-    if (bytes.size() % 2 != 0)
-        throw core::DataError(
-            fmt::format("string bytes: count {} is odd, not whole UTF-16 code units", bytes.size()));
-    std::u16string units(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    return core::Utf16ToUtf8(units);
-}
-
-void WarUtils::SerializeString(core::BinaryWriter& writer, std::string_view str) {
-    writer.WriteString(str);
-}
-
-std::string WarUtils::DeserializeBytesToString(core::BinaryReader& reader, std::string_view field) {
-    return reader.ReadString(field);
-}
-
-}  // namespace battle
+}  // namespace core

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "battle/FallbackEventCtrl.h"
-#include "battle/InputController.h"
 #include "battle/WarScene.h"
+#include "battle/input/FallbackEventCtrl.h"
+#include "battle/input/InputController.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"

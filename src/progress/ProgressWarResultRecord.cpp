@@ -1,21 +1,19 @@
-#include "ai/ProgressWarResultRecord.h"
+#include "progress/ProgressWarResultRecord.h"
 
 #include "progress/GameUser.h"
 
-namespace ai {
+namespace progress {
 
-ProgressWarResultRecord::ProgressWarResultRecord()
+ProgressWarResultRecord::ProgressWarResultRecord(CampaignCountSource totalCampaigns_)
     : ProgressWarResultRecord(
-          progress::UGCInfos::Instance(), E2WarCampaignManger::Instance(),
-          [] { return progress::GameUser::GetCurLevel(); },
+          UGCInfos::Instance(), std::move(totalCampaigns_), [] { return GameUser::GetCurLevel(); },
           // Both stores report their own failures (log line, warning); the war goes on regardless.
-          [] { (void)progress::GameUser::PassCurLevel(); }) {}
+          [] { (void)GameUser::PassCurLevel(); }) {}
 
-ProgressWarResultRecord::ProgressWarResultRecord(progress::UGCInfos& record_,
-                                                 const E2WarCampaignManger& campaigns_,
+ProgressWarResultRecord::ProgressWarResultRecord(UGCInfos& record_, CampaignCountSource totalCampaigns_,
                                                  CurLevelSource curLevel_, PassLevel passLevel_)
     : record(record_),
-      campaigns(campaigns_),
+      totalCampaigns(std::move(totalCampaigns_)),
       curLevel(std::move(curLevel_)),
       passLevel(std::move(passLevel_)) {}
 
@@ -32,4 +30,4 @@ void ProgressWarResultRecord::Save() {
     (void)record.Save();
 }
 
-}  // namespace ai
+}  // namespace progress

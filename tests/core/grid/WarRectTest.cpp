@@ -1,4 +1,4 @@
-#include "battle/geometry/WarRect.h"
+#include "core/grid/WarRect.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <climits>
 #include <numeric>
 
-namespace battle {
+namespace core {
 namespace {
 
 // Bounding box of every cell of `rect` after `turn`, the definition the rectangle turns must match.
@@ -220,4 +220,4 @@ TEST(WarRect, SegmentAgainstRectEdges) {
 }
 
 }  // namespace
-}  // namespace battle
+}  // namespace core

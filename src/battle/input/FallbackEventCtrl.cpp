@@ -1,9 +1,9 @@
-#include "battle/FallbackEventCtrl.h"
+#include "battle/input/FallbackEventCtrl.h"
 
 #include <glm/geometric.hpp>
 
-#include "battle/InputController.h"
 #include "battle/WarScene.h"
+#include "battle/input/InputController.h"
 #include "platform/input/GestureTracker.h"
 #include "platform/runtime/Screen.h"
 #include "platform/ui/UIEventSystem.h"

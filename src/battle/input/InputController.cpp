@@ -1,6 +1,6 @@
-#include "battle/InputController.h"
+#include "battle/input/InputController.h"
 
-#include "battle/InputHandlerStack.h"
+#include "battle/input/InputHandlerStack.h"
 #include "platform/ui/UIEventSystem.h"
 
 namespace battle {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/geometry/WarPos.h"
+#include "core/grid/WarPos.h"
 
-namespace battle {
+namespace core {
 
 struct WarRect {
     int32_t MinRow = 0;
@@ -86,4 +86,4 @@ struct WarRect {
     static bool CheckSegmentIntersectRect(WarPos segPos1, WarPos segPos2, const WarRect& rect);
 };
 
-}  // namespace battle
+}  // namespace core

@@ -1,21 +1,13 @@
-#include "battle/geometry/WarRect.h"
+#include "core/grid/WarRect.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/geometry/WarUtils.h"
+#include "core/grid/WarGrid.h"
 
-namespace battle {
-
-namespace {
-
-int32_t SceneDistance(WarPos a, WarPos b) {
-    return std::max(std::abs(a.Row - b.Row), std::abs(a.Col - b.Col));
-}
-
-}  // namespace
+namespace core {
 
 WarPos WarRect::GetCenter() const {
     return {(MinRow + MaxRow) / 2, (MinCol + MaxCol) / 2};
@@ -103,7 +95,7 @@ WarPos WarRect::GetNearestPosOnRect(const WarRect& rect, WarPos point) {
 
 int32_t WarRect::CalDistBetweenRectAndPos(const WarRect& checkRect, WarPos checkPos) {
     if (checkRect.Contains(checkPos)) return 0;
-    return SceneDistance(checkPos, GetNearestPosOnRect(checkRect, checkPos));
+    return WarGrid::SceneDistance(checkPos, GetNearestPosOnRect(checkRect, checkPos));
 }
 
 int32_t WarRect::CalIntersectSizeBetweenTowRect(const WarRect& rect1, const WarRect& rect2) {
@@ -127,7 +119,7 @@ WarPos WarRect::GetNearestPosOnEdgeCenter(const WarRect& rect, WarPos point) {
     WarPos c = rect.GetCenter();
     WarPos horizontal(point.Row >= c.Row ? rect.MaxRow : rect.MinRow, c.Col);
     WarPos vertical(c.Row, point.Col < c.Col ? rect.MinCol : rect.MaxCol);
-    return WarUtils::GetNearestPosToTarget(point, horizontal, vertical);
+    return WarGrid::GetNearestPosToTarget(point, horizontal, vertical);
 }
 
 WarPos WarRect::GetNearestPosOnEdgeConner(const WarRect& rect, WarPos point) {
@@ -148,10 +140,10 @@ bool WarRect::CheckSegmentIntersectRect(WarPos segPos1, WarPos segPos2, const Wa
     const WarPos topRight(rect.MinRow, rect.MaxCol);
     const WarPos bottomLeft(rect.MaxRow, rect.MinCol);
     const WarPos bottomRight(rect.MaxRow, rect.MaxCol);
-    return WarUtils::CheckIsTwoSegmentsIntersect(segPos1, segPos2, topLeft, topRight) ||
-           WarUtils::CheckIsTwoSegmentsIntersect(segPos1, segPos2, topRight, bottomRight) ||
-           WarUtils::CheckIsTwoSegmentsIntersect(segPos1, segPos2, bottomLeft, bottomRight) ||
-           WarUtils::CheckIsTwoSegmentsIntersect(segPos1, segPos2, topLeft, bottomLeft);
+    return WarGrid::CheckIsTwoSegmentsIntersect(segPos1, segPos2, topLeft, topRight) ||
+           WarGrid::CheckIsTwoSegmentsIntersect(segPos1, segPos2, topRight, bottomRight) ||
+           WarGrid::CheckIsTwoSegmentsIntersect(segPos1, segPos2, bottomLeft, bottomRight) ||
+           WarGrid::CheckIsTwoSegmentsIntersect(segPos1, segPos2, topLeft, bottomLeft);
 }
 
-}  // namespace battle
+}  // namespace core

@@ -2,7 +2,7 @@
 // The battle input controller's tap stack as a selected command item joins it: the item's tap
 // handler is asked before the battlefield's while the item stays selected. Implemented by the
 // battle input controller; the command item manager keeps a non-owning pointer for the battle.
-#include "battle/IInputHandlerRegistry.h"
+#include "battle/input/IInputHandlerRegistry.h"
 
 namespace battle {
 

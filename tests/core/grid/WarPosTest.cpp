@@ -1,4 +1,4 @@
-#include "battle/geometry/WarPos.h"
+#include "core/grid/WarPos.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "core/MFList.h"
 
-namespace battle {
+namespace core {
 namespace {
 
 TEST(WarPos, ArithmeticIsComponentWiseAndDivisionTruncatesTowardZero) {
@@ -85,4 +85,4 @@ TEST(WarPos, WorksInTheGameListAndAsAnOrderedOrHashedKey) {
 }
 
 }  // namespace
-}  // namespace battle
+}  // namespace core

@@ -4,7 +4,7 @@
 // widget took; the battlefield and the war's tap controller join and leave the stacks. Handlers
 // are kept by target and method and never owned: whoever registers must unregister before its
 // target dies. Process-wide and kept across battles; main thread only.
-#include "battle/IInputHandlerRegistry.h"
+#include "battle/input/IInputHandlerRegistry.h"
 #include "core/MFList.h"
 #include "platform/Math.h"
 

@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "ai/E2WarCampaignManger.h"
-#include "ai/ProgressWarResultRecord.h"
 #include "battle/WarResult.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
 #include "platform/Storage.h"
 #include "progress/GameUser.h"
+#include "progress/ProgressWarResultRecord.h"
 
-namespace ai {
+namespace progress {
 namespace {
 
 using battle::PlayerWarResultType;
@@ -31,6 +30,9 @@ int32_t Gems(int32_t level) {
     return battle::WarUtils::DIAMONDS_REWARDS_REFS_LEVELS[static_cast<size_t>(level)].GetVal();
 }
 
+// The campaign's length is the AI table's; the record only compares the level with it.
+constexpr int32_t CAMPAIGN_COUNT = 12;
+
 // A war's payout into a real progress record, with a store file of its own.
 class ProgressWarResultRecordTest : public ::testing::Test {
 protected:
@@ -38,13 +40,12 @@ protected:
         data::TroopsManager::Instance().LoadDatas();
         data::WarBaseManager::Instance().LoadDatas();
         data::FormationManager::Instance().LoadDatas();
-        E2WarCampaignManger::Instance().LoadData();
         folder = std::filesystem::temp_directory_path() /
                  ("war-result-test-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         store = std::make_unique<platform::Storage>(folder / "store.sqlite3");
-        progress::GameUser::SetStorage(store.get());
+        GameUser::SetStorage(store.get());
         record.SetAllDefaultInfos();
         bus.Register(core::ClientEvent::CE_GOLDS_INFOS_CHANGED,
                      core::ClientEventCallback(this, &ProgressWarResultRecordTest::OnGold));
@@ -52,7 +53,7 @@ protected:
     void TearDown() override {
         bus.Unregister(core::ClientEvent::CE_GOLDS_INFOS_CHANGED,
                        core::ClientEventCallback(this, &ProgressWarResultRecordTest::OnGold));
-        progress::GameUser::SetStorage(nullptr);
+        GameUser::SetStorage(nullptr);
         store.reset();
         std::filesystem::remove_all(folder);
     }
@@ -62,7 +63,7 @@ protected:
         WarResult result;
         result.playerWarResult = mine;
         ProgressWarResultRecord target(
-            record, E2WarCampaignManger::Instance(), [this] { return curLevel; }, [this] { ++curLevel; });
+            record, [] { return CAMPAIGN_COUNT; }, [this] { return curLevel; }, [this] { ++curLevel; });
         result.ApplyWarResult(battleType, items, target);
     }
     int32_t Score(TroopType type) { return record.GetFormationInfosByType(type).MatchScore(); }
@@ -70,7 +71,7 @@ protected:
     std::filesystem::path folder;
     std::unique_ptr<platform::Storage> store;
     core::ClientEventManager bus;
-    progress::UGCInfos record{bus};
+    UGCInfos record{bus};
     int32_t curLevel = 0;
     int32_t goldEvents = 0;
 };
@@ -88,18 +89,18 @@ TEST_F(ProgressWarResultRecordTest, AWonNormalBattlePaysTheRecordAndSavesIt) {
     EXPECT_EQ(record.GetGem(), Gems(2));
     EXPECT_EQ(record.GetTrophies(), 1);
     EXPECT_EQ(record.MatchRecordBits(), 1);
-    EXPECT_EQ(Score(TroopType::CMD_SWORDSMAN_1), progress::UGCInfos::FormationInfos::SCORE_W.GetVal());
-    EXPECT_EQ(Score(TroopType::CMD_GLADIATOR_1), progress::UGCInfos::FormationInfos::SCORE_W.GetVal());
+    EXPECT_EQ(Score(TroopType::CMD_SWORDSMAN_1), UGCInfos::FormationInfos::SCORE_W.GetVal());
+    EXPECT_EQ(Score(TroopType::CMD_GLADIATOR_1), UGCInfos::FormationInfos::SCORE_W.GetVal());
     // The enemy's commander is not the player's: its entry is not scored.
     EXPECT_EQ(record.FindFormationInfos(TroopType::CMD_NERD_1), nullptr);
     EXPECT_EQ(goldEvents, 1);
     EXPECT_FALSE(record.IsDirty());
-    EXPECT_FALSE(progress::GameUser::GetUserUGC().empty());
+    EXPECT_FALSE(GameUser::GetUserUGC().empty());
     EXPECT_EQ(curLevel, 0);
 }
 
 TEST_F(ProgressWarResultRecordTest, CampaignWinsPassLevelsUntilTheLastAndLossesPayOnlyDestroyedEnemies) {
-    const int32_t total = E2WarCampaignManger::Instance().TotalCampaignsCount();
+    const int32_t total = CAMPAIGN_COUNT;
     const std::vector<WarResult::Item> items = {
         {true, TroopType::CMD_SWORDSMAN_1, 0, false},
         {false, TroopType::CMD_NERD_1, 1, true},
@@ -123,4 +124,4 @@ TEST_F(ProgressWarResultRecordTest, CampaignWinsPassLevelsUntilTheLastAndLossesP
 }
 
 }  // namespace
-}  // namespace ai
+}  // namespace progress

@@ -8,7 +8,7 @@
 
 #include "platform/Math.h"
 
-namespace battle {
+namespace core {
 
 struct WarPos {
     int32_t Row = 0;
@@ -52,11 +52,11 @@ struct WarPos {
     platform::Vec2 ConvertToVector2() const { return {static_cast<float>(Col), static_cast<float>(-Row)}; }
 };
 
-}  // namespace battle
+}  // namespace core
 
 template <>
-struct std::hash<battle::WarPos> {
-    size_t operator()(const battle::WarPos& pos) const noexcept {
+struct std::hash<core::WarPos> {
+    size_t operator()(const core::WarPos& pos) const noexcept {
         return static_cast<uint32_t>(pos.GetHashCode());
     }
 };

@@ -4,8 +4,8 @@
 // reaches the battlefield when none of them consumes it. The war lifecycle resets it when a
 // battle loads, starts and ends it with WAR_PLAY and clears it at the war's end; command items
 // register through IWarClickHandlers and must unregister before they die. Main thread only.
-#include "battle/IWarClickHandlers.h"
-#include "battle/InputController.h"
+#include "battle/input/IWarClickHandlers.h"
+#include "battle/input/InputController.h"
 #include "core/MFList.h"
 #include "platform/Math.h"
 
