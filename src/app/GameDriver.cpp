@@ -143,7 +143,7 @@ platform::Vec2 GameDriver::FormationScreenPoint(const DriverStep& step) const {
         Fail(step, fmt::format("no formation with command item id {}", step.id));
     if (item->Form()->IsEnd())
         Fail(step, fmt::format("the formation of command item {} has fallen", step.id));
-    const battle::WarPos at = item->Form()->WB()->CurWarPos();
+    const core::WarPos at = item->Form()->WB()->CurWarPos();
     return CellScreenPoint(step, at.Row, at.Col);
 }
 
