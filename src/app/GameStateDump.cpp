@@ -4,7 +4,7 @@
 
 #include "app/GameLoader.h"
 #include "battle/TickManager.h"
-#include "battle/WarScene.h"
+#include "battle/war/WarManager.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -23,6 +23,20 @@ nlohmann::json Names(const core::MFList<screens::UIBehaviour*>& list) {
 }
 
 }  // namespace
+
+std::string GameStateDump::PlayerResultName(battle::PlayerWarResultType result) {
+    switch (result) {
+        case battle::PlayerWarResultType::WIN:
+            return "WIN";
+        case battle::PlayerWarResultType::LOSE:
+            return "LOSE";
+        case battle::PlayerWarResultType::DRAW:
+            return "DRAW";
+        case battle::PlayerWarResultType::NONE:
+            break;
+    }
+    return "NONE";
+}
 
 std::string GameStateDump::TopWindowName() {
     const screens::UIManager* ui = screens::UIManager::Instance();
@@ -49,8 +63,15 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
         out["launch"] = {{"step", loader->CurStep()},
                          {"finished", loader->IsFinishLaunching()},
                          {"failure", loader->Failure()}};
-    if (battle::WarScene::Current() != nullptr)
-        out["war"] = {{"tick", battle::TickManager::Instance().CurTick()}};
+    if (const battle::WarManager* war = battle::WarManager::Instance()) {
+        out["war"] = {{"state", core::FSMStateName(war->State())},
+                      {"battleType", war->BattleType()},
+                      {"result", PlayerResultName(war->PlayerWarResult())},
+                      {"paused", war->IsWarPaused()},
+                      {"timeScale", war->WarTimeScale()},
+                      {"playFrames", war->PlayFrames()}};
+        if (war->CurWarScene() != nullptr) out["war"]["tick"] = battle::TickManager::Instance().CurTick();
+    }
 
     const auto& ugc = progress::UGCInfos::Instance();
     const auto& user = progress::UserInfos::Instance();

@@ -14,6 +14,7 @@
 #include "app/GameDriver.h"
 #include "app/GameLoader.h"
 #include "app/GameScenes.h"
+#include "battle/war/WarManager.h"
 #include "core/CoreComponents.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/SceneManager.h"
 #include "presentation/PresentationHooks.h"
 #include "screens/UIManager.h"
+#include "screens/WarWiring.h"
 
 namespace app {
 namespace {
@@ -47,7 +49,8 @@ void InstallGame(platform::Engine& engine) {
     screens::UIManager::Create(engine.Scene());
     core::RegisterCoreComponents();
     presentation::PresentationHooks::RegisterComponentTypes();
-    presentation::PresentationHooks::Install();
+    // The battle's hooks into the layers above it, and the battle scene "War".
+    screens::WarWiring::Install(engine.Scene());
     GameScenes::Register(engine.Scene());
 }
 
@@ -65,6 +68,10 @@ int RunGame(platform::Engine& engine, const PlayOptions& options) {
             return 2;
         }
         driver.emplace(engine, std::move(steps), options.screensDir);
+        driver->SetWarStateProbe([] {
+            const battle::WarManager* war = battle::WarManager::Instance();
+            return war != nullptr ? std::string(core::FSMStateName(war->State())) : std::string();
+        });
     }
     std::optional<Autoplay> autoplay;
     if (options.autoplay) autoplay.emplace(engine, *driver);

@@ -31,7 +31,7 @@ struct PlayOptions {
 inline constexpr float DRIVEN_FRAME_STEP = 0.04f;
 
 // Everything before the start-up scene loads: the window manager, the component kinds, the
-// presentation's battle hooks and the scenes. Once per process.
+// battle's hooks into the layers above it and the three scenes. Once per process.
 void InstallGame(platform::Engine& engine);
 // Installs the game, loads the start-up scene and runs; returns the process exit status.
 int RunGame(platform::Engine& engine, const PlayOptions& options = {});

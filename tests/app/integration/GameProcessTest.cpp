@@ -81,17 +81,21 @@ protected:
     fs::path dir;
 };
 
-TEST_F(GameProcessTest, ANewPlayerGoesFromTheLoaderThroughTheLoadingWindowIntoTheBattle) {
+TEST_F(GameProcessTest, ANewPlayerGoesFromTheLoaderThroughTheLoadingWindowIntoABattleOfTypeZero) {
     const fs::path script = Script(R"([
         {"step": "waitUntil", "window": "UILoading", "frames": 100},
-        {"step": "waitUntil", "scene": "War", "frames": 100},
+        {"step": "waitUntil", "warState": "WAR_PLAY", "frames": 300},
         {"step": "dump", "file": ")" +
                                    (dir / "war.json").string() + R"("}])");
     const GameRun run = Game("--script " + script.string() + " --screens " + (dir / "screens").string());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Screens(), (std::vector<std::string>{"UIGameLoader", "UILoading", "War"}));
+    const std::vector<std::string> screens = Screens();
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[0], "UIGameLoader");
+    EXPECT_EQ(screens[1], "UILoading");
     const nlohmann::json war = State("war.json");
     EXPECT_EQ(war["scene"], "War");
+    EXPECT_EQ(war["war"]["battleType"], 0);
     EXPECT_EQ(war["records"]["tutorialSteps"][9], 0);
 }
 
