@@ -7,14 +7,19 @@
 
 #include "MainMenuFixture.h"
 #include "battle/WarScene.h"
+#include "battle/war/WarHooks.h"
+#include "battle/war/WarManager.h"
 #include "platform/AdvertService.h"
 #include "platform/System.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
 #include "presentation/E2AudioController.h"
 #include "progress/AdsManager.h"
+#include "screens/LoadingController.h"
 #include "screens/UIConfirmation.h"
+#include "screens/UILoading.h"
 #include "screens/UIStore.h"
+#include "screens/WarScreens.h"
 #include "screens/WindowInputs.h"
 #include "screens/mainmenu/E2OnClickActionCtrl.h"
 #include "screens/mainmenu/OutsideLinks.h"
@@ -68,8 +73,11 @@ protected:
             config.placements.push_back({std::string(id), true, 0.0f, 0.5f, 0.2f, -1.0f});
         progress::AdsManager::Instance().Init(config);
         platform::AdvertService::Instance().Update(0.0f);
+        battle::WarHooks::InstallScreens(&screens::WarScreens::Instance());
     }
     void TearDown() override {
+        battle::WarHooks::InstallScreens(nullptr);
+        battle::WarManager::CUR_WAR_BATTLE_TYPE = battle::WarManager::WAR_BATTLE_TYPE_NORMAL;
         platform::System::SetLauncher({});
         if (field) field->Unactive();
         field.reset();
@@ -122,9 +130,16 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
         EXPECT_EQ(Record().GetGold(), 200);
         EXPECT_FALSE(launched.has_value());
     };
-    const auto battleEntered = [this]() {
-        EXPECT_NE(User().GetTutorialStatus(progress::TutorialStep::ENTER_BATTLE), 0);
-        EXPECT_FALSE(User().IsDirty()) << "the user record is saved before the battle opens";
+    const auto battleOpened = [this](int32_t battleType) {
+        return [this, battleType]() {
+            EXPECT_NE(User().GetTutorialStatus(progress::TutorialStep::ENTER_BATTLE), 0);
+            EXPECT_FALSE(User().IsDirty()) << "the user record is saved before the battle opens";
+            EXPECT_EQ(battle::WarManager::CUR_WAR_BATTLE_TYPE, battleType);
+            ASSERT_TRUE(screens::LoadingController::IsActiving()) << "the war's loading window";
+            EXPECT_EQ(screens::LoadingController::Current()->DescLbl()->Text(),
+                      battle::WarManager::SEARCHING_OPPONENT_DESC);
+            screens::LoadingController::Revert();
+        };
     };
     const auto page = [this](Page which) {
         return [this, which]() {
@@ -201,8 +216,8 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
              EXPECT_NE(dynamic_cast<screens::UIConfirmation*>(manager->TopWindow()), nullptr)
                  << "short of gold: the refusal offering the shop";
          }},
-        {T::FIGHT, "", {}, battleEntered},
-        {T::CAMPAIGN_BATTLE, "", {}, battleEntered},
+        {T::FIGHT, "", {}, battleOpened(battle::WarManager::WAR_BATTLE_TYPE_NORMAL)},
+        {T::CAMPAIGN_BATTLE, "", {}, battleOpened(battle::WarManager::WAR_BATTLE_TYPE_CAMPAIGN)},
         {T::CLOSE_ON_TOP_WND, "", openTwo,
          [this]() {
              ASSERT_EQ(manager->WindowList().size, 1);
@@ -210,7 +225,8 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
          }},
         {T::ZOOM_IN, "", withField, zoomed(-3.0f)},
         {T::ZOOM_OUT, "", withField, zoomed(3.0f)},
-        {T::ZOOM_IN, "", {}, nothing},  // no battlefield: nothing to zoom
+        {T::ZOOM_IN, "", {}, nothing},   // no battlefield: nothing to zoom
+        {T::QUIT_WAR, "", {}, nothing},  // no battle to quit (a real one: MainMenuWarTest)
         {T::TOGGLE_BGM, "", withAudio,
          [this]() {
              EXPECT_TRUE(presentation::E2AudioController::Instance()->IsMuteBGM());

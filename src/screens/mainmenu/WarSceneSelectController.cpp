@@ -22,12 +22,6 @@ namespace {
 
 constexpr platform::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-presentation::E2AudioController::MusicScene MenuMusic() {
-    return WarSceneSelectController::Instance() != nullptr
-               ? presentation::E2AudioController::MusicScene::MAIN_MENU
-               : presentation::E2AudioController::MusicScene::NONE;
-}
-
 }  // namespace
 
 void WarSceneSelectController::OpenWarSceneSelectScene() {
@@ -81,7 +75,6 @@ void WarSceneSelectController::OnCreate() {
 void WarSceneSelectController::Start() {
     menuTime_ = 0.0f;
     presentation::PresentationClock::Instance().SetWarTimeSource([this] { return menuTime_; });
-    presentation::E2AudioController::SetSceneProbe(MenuMusic);
     if (presentation::E2AudioController* audio = presentation::E2AudioController::Instance())
         audio->PlayBgMusic();
     CreateUnits();
