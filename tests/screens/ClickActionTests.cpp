@@ -1,7 +1,8 @@
 // Every action of the generic click control, each driven through a button tap as a player
 // would: windows opened (or a missing template refused), the records changed and saved, the
 // battle camera zoomed, adverts paid, sound switches flipped and outside pages handed to the
-// browser; plus the slot parameter's format and the pages' settings file.
+// browser; plus the main window's card buttons, the slot parameter's format and the pages'
+// settings file.
 #include <functional>
 #include <optional>
 
@@ -276,6 +277,31 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
         if (field) field->Unactive();
         field.reset();
         RunAdvert();
+    }
+}
+
+TEST_F(ClickActionTest, TheMainWindowsCardsOpenTheirCommanderAndTheirSlot) {
+    screens::UIWarSceneSelect& wnd = OpenMainWindow();
+    struct Case {
+        const char* path;
+        float dy;
+        std::string given;
+    };
+    const auto commanderOf = [this](int32_t slot) {
+        return std::to_string(data::EnumValue(Record().Dravel().GetSlotInfosByIndex(slot)));
+    };
+    for (const Case& c : {Case{"Bottom/Army/Slot_0/Frame", 30.0f, commanderOf(0)},
+                          Case{"Bottom/Army/Slot_1/Frame", 30.0f, commanderOf(1)},
+                          Case{"Bottom/Army/Slot_1/ChangeBtn", 0.0f, "slot 1"}}) {
+        SCOPED_TRACE(c.path);
+        platform::SceneObject* target = wnd.Object().FindChild(c.path);
+        ASSERT_NE(target, nullptr);
+        const platform::Vec2 at = UiPosition(*target);
+        Tap({at.x, at.y + c.dy});
+        ASSERT_NE(TopGiven(), nullptr);
+        EXPECT_EQ(TopGiven()->given, c.given);
+        manager->DestroyOnTopWindow();
+        EXPECT_EQ(manager->TopWindow(), &wnd) << "the main window comes back";
     }
 }
 

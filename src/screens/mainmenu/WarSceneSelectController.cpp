@@ -6,7 +6,6 @@
 
 #include "core/grid/WarGrid.h"
 #include "platform/EngineRandom.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UIFields.h"
@@ -23,10 +22,6 @@ namespace {
 constexpr platform::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
-
-void WarSceneSelectController::OpenWarSceneSelectScene() {
-    LoadingController::Play("", [] { platform::Engine::Instance().Scene().LoadScene(SCENE_NAME); });
-}
 
 void WarSceneSelectController::Configure(const nlohmann::json& fields) {
     using platform::uifields::Integer;
