@@ -328,6 +328,59 @@ def field(size=48, radius=10):
     return size, size, px
 
 
+def trophy(size=64):
+    """The trophy icon: a gold cup on a short stem and a dark base."""
+    def px(x, y):
+        cx = size / 2
+        cup = rounded_box(x, y, cx - 17, 10, cx + 17, 36, 12)
+        cup = max(cup, 10 - y)  # a flat rim on top
+        handles = abs(math.hypot(x - cx, y - 20) - 19) - 3 if 12 < y < 30 else 99
+        stem = rounded_box(x, y, cx - 4, 34, cx + 4, 48, 2)
+        base = rounded_box(x, y, cx - 14, 46, cx + 14, 55, 3)
+        shape = min(cup, handles, stem)
+        c = layer((0, 0, 0, 0.45), clamp(1 - (min(shape, base) - 2) / 3))
+        c = over(layer(hex_colour("6e4a0c"), coverage(shape - 1.5)), c)
+        t = clamp((y - 10) / 40)
+        c = over(layer(mix(hex_colour("fff0b0"), hex_colour("d99a1c"), t), coverage(shape + 0.5)), c)
+        c = over(layer(hex_colour("3a2a18"), coverage(base)), c)
+        c = over((1, 1, 1, 0.4 * coverage(math.hypot((x - cx + 7) * 1.8, y - 20) - 7)), c)
+        return c
+
+    return size, size, px
+
+
+def dead_mark(size=64):
+    """A fallen formation's mark: a red cross with a dark outline."""
+    def px(x, y):
+        cx = cy = size / 2
+        u, v = (x - cx + y - cy) / math.sqrt(2), (x - cx - (y - cy)) / math.sqrt(2)
+        bar = min(rounded_box(u, v, -24, -5.5, 24, 5.5, 4), rounded_box(v, u, -24, -5.5, 24, 5.5, 4))
+        c = layer((0, 0, 0, 0.5), clamp(1 - (bar - 2.5) / 3))
+        c = over(layer(hex_colour("2a0706"), coverage(bar - 2.5)), c)
+        c = over(layer(mix(hex_colour("ff6a55"), hex_colour("b3221a"), clamp(y / size)), coverage(bar)), c)
+        return c
+
+    return size, size, px
+
+
+def pause_glyph(size=48):
+    """Two upright bars, white, tinted in the templates."""
+    def px(x, y):
+        d = min(rounded_box(x, y, 12, 10, 20, 38, 2), rounded_box(x, y, 28, 10, 36, 38, 2))
+        return (1, 1, 1, coverage(d))
+
+    return size, size, px
+
+
+def play_glyph(size=48):
+    """A right-pointing triangle, white, tinted in the templates."""
+    def px(x, y):
+        d = polygon_distance(x, y, [(15, 10), (38, 24), (15, 38)])
+        return (1, 1, 1, coverage(d))
+
+    return size, size, px
+
+
 PICTURES = {
     "Panel": panel,
     "Inset": inset,
@@ -343,6 +396,10 @@ PICTURES = {
     "Glow": glow,
     "Divider": divider,
     "Field": field,
+    "Trophy": trophy,
+    "DeadMark": dead_mark,
+    "Pause": pause_glyph,
+    "Play": play_glyph,
 }
 
 

@@ -2,13 +2,21 @@
 
 #include "platform/scene/ComponentTypes.h"
 #include "platform/ui/UIComponents.h"
+#include "screens/CountUpDispCtrl.h"
 #include "screens/CurrencyLblCtrl.h"
+#include "screens/FormIndexBtnCtrl.h"
+#include "screens/FormationPanelCtrl.h"
+#include "screens/HideFormPanelBtnCtrl.h"
 #include "screens/MsgItemCtrl.h"
 #include "screens/UIAdvert.h"
 #include "screens/UIConfirmation.h"
 #include "screens/UIGameLoader.h"
 #include "screens/UILoading.h"
 #include "screens/UIStore.h"
+#include "screens/UIWar.h"
+#include "screens/UIWarResult.h"
+#include "screens/WarResultItemCtrl.h"
+#include "screens/WarTutorialPrefCtrl.h"
 
 namespace screens {
 
@@ -22,6 +30,16 @@ void RegisterScreenComponents() {
     types.Register<UIAdvert>("UIAdvert");
     types.Register<MsgItemCtrl>("MsgItemCtrl");
     types.Register<CurrencyLblCtrl>("CurrencyLblCtrl");
+    types.Register<UIWar>("UIWar");
+    types.Register<FormationPanelCtrl>("FormationPanelCtrl");
+    types.Register<FormationBtnCtrl>("FormationBtnCtrl");
+    types.Register<HideFormPanelBtnCtrl>("HideFormPanelBtnCtrl");
+    types.Register<InitialFormBtnCtrl>("InitialFormBtnCtrl");
+    types.Register<UIWarResult>("UIWarResult");
+    types.Register<WarResultItemCtrl>("WarResultItemCtrl");
+    types.Register<GoldDispCtrl>("GoldDispCtrl");
+    types.Register<GemDispCtrl>("GemDispCtrl");
+    types.Register<WarTutorialPrefCtrl>("WarTutorialPrefCtrl");
 }
 
 }  // namespace screens

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the screens' component kinds with the template loader: every window
-// ("UIConfirmation", "UILoading", "UIGameLoader", "UIStore", "UIAdvert"), the message item
-// ("MsgItemCtrl") and the balance label ("CurrencyLblCtrl"), after the UI toolkit's own.
+// ("UIConfirmation", "UILoading", "UIGameLoader", "UIStore", "UIAdvert", "UIWar",
+// "UIWarResult"), the message item, the balance and count-up labels, the battle screens'
+// panel, buttons and result items, and the tutorial marker, after the UI toolkit's own.
 // UIManager::Create calls it; repeating it is harmless.
 namespace screens {
 
