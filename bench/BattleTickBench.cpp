@@ -9,23 +9,20 @@
 #include "battle/FormationManager.h"
 #include "battle/PlayerInfos.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/WarScene.h"
+#include "battle/war/WarTickParticipants.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
 #include "data/FormationManager.h"
 #include "data/FormationWarData.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
-#include "support/BulletsAndFormationsParticipants.h"
 
 namespace {
 
-using BulletsAndFormations = testsupport::BulletsAndFormationsParticipants;
-
 // Returns the number of ticks simulated.
-int32_t RunBattle(battle::WarScene& scene, BulletsAndFormations& participants, battle::PlayerInfos& player,
-                  battle::PlayerInfos& opponent) {
+int32_t RunBattle(battle::WarScene& scene, battle::WarTickParticipants& participants,
+                  battle::PlayerInfos& player, battle::PlayerInfos& opponent) {
     auto& ticks = battle::TickManager::Instance();
     auto& formations = battle::FormationManager::Instance();
     auto& bullets = battle::BulletsManager::Instance();
@@ -72,7 +69,7 @@ void BM_NineAgainstNineBattle(benchmark::State& state) {
     battle::WarScene scene;
     scene.InitScenePosInfos();
     scene.SetActive();
-    BulletsAndFormations participants;
+    battle::WarTickParticipants participants{battle::WarTickParticipants::BulletsAndFormations()};
     battle::PlayerInfos player;
     player.PlayerId = 0;
     player.IsPlayer = true;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/BinaryWriter.h"
 #include "core/MyRandom.h"
 #include "presentation/PresentationClock.h"

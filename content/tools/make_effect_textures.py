@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the pictures of the small screen effects under content/textures/Particles, and the
-formation panel's shape icons under content/textures/UI/Textures/FormationIcons.
+"""Makes the pictures of the small screen effects under content/textures/Particles.
 
 Drawn with the same anti-aliased shapes and PNG writer as the window art (make_ui_textures.py),
 in white so the effect templates tint them. Running it again gives the same files byte for byte.
@@ -13,7 +12,6 @@ from make_ui_textures import clamp, coverage, write_png
 
 CONTENT = pathlib.Path(__file__).resolve().parent.parent
 OUT = CONTENT / "textures" / "Particles"
-ICONS_OUT = CONTENT / "textures" / "UI" / "Textures" / "FormationIcons"
 
 # The formation whose eight shapes the formation badges draw: the swordsmen every new player
 # starts with. Their pictures are the plainest form of each shape.
@@ -75,29 +73,6 @@ def formation_badge(shape, size=128):
     return size, size, px
 
 
-def formation_icon(shape, size=96):
-    """A shape button's icon: the shape's troops as round dots and the commander as a ring, filling
-    the picture (no disc, no frame: the button behind gives those), readable at 64 UI units."""
-    half = size / 2
-    pitch = size * 0.135
-    dot = pitch * 0.4
-
-    def px(x, y):
-        mark = 0.0
-        for row, line in enumerate(shape):
-            for col, cell in enumerate(line):
-                if cell == ".":
-                    continue
-                d = math.hypot(x - (half + (col - 3) * pitch), y - (half + (row - 3) * pitch))
-                if cell == "C":
-                    mark = max(mark, coverage(abs(d - dot * 1.05) - dot * 0.38))
-                else:
-                    mark = max(mark, coverage(d - dot))
-        return (1, 1, 1, mark)
-
-    return size, size, px
-
-
 PICTURES = {
     "TapRing": tap_ring,
 }
@@ -105,17 +80,11 @@ for index, picture in enumerate(formation_shapes()):
     PICTURES[f"Form_{index}"] = lambda picture=picture: formation_badge(picture)
 
 
-ICONS = {}
-for index, picture in enumerate(formation_shapes()):
-    ICONS[f"Formation_{index}"] = lambda picture=picture: formation_icon(picture)
-
-
 def main():
-    for out, pictures in ((OUT, PICTURES), (ICONS_OUT, ICONS)):
-        for name, make in pictures.items():
-            width, height, px = make()
-            write_png(out / f"{name}.png", width, height, px)
-            print(f"{out / name}.png  {width}x{height}")
+    for name, make in PICTURES.items():
+        width, height, px = make()
+        write_png(OUT / f"{name}.png", width, height, px)
+        print(f"{OUT / name}.png  {width}x{height}")
 
 
 if __name__ == "__main__":

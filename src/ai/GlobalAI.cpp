@@ -10,12 +10,13 @@
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
-#include "battle/geometry/WarRect.h"
+#include "core/grid/WarRect.h"
 #include "platform/EngineRandom.h"
 
 namespace ai {
 
 using battle::Formation;
+using core::WarRect;
 
 GlobalAI::GlobalAI(bool isPlayer, battle::PlayerItemManager& items, battle::FormationManager& formations,
                    const battle::TickManager& ticks)
@@ -123,7 +124,7 @@ float GlobalAI::CalTargetMark(const Formation& mainFormation, const Formation& t
                               const core::MFList<data::TroopType>& favouriteTargetList,
                               float surroundFactor) const {
     const int32_t dist =
-        battle::WarRect::CalDistBetweenTowRect(mainFormation.CurActiveFPosRect, target.CurActiveFPosRect);
+        core::WarRect::CalDistBetweenTowRect(mainFormation.CurActiveFPosRect, target.CurActiveFPosRect);
     float score = mainFormation.CurFPWeight - target.CurFPWeight;
     score += std::clamp(safeDistFactor * static_cast<float>(safeDist - dist) * distARFactor, -1.0f, 1.0f);
     if (mainFormation.CurUnitStrength > 0 && favouriteAdv &&

@@ -16,18 +16,18 @@
 #include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
 #include "battle/WarBase.h"
-#include "battle/geometry/WarRect.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
+#include "core/grid/WarRect.h"
 #include "data/EnumNames.h"
 #include "data/TroopsManager.h"
 
 namespace ai {
 
 using battle::Formation;
-using battle::WarPos;
-using battle::WarRect;
 using core::FSMEvent;
 using core::FSMState;
+using core::WarPos;
+using core::WarRect;
 
 namespace {
 

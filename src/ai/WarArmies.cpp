@@ -9,7 +9,7 @@
 #include "ai/AIRandom.h"
 #include "ai/E2WarCampaignManger.h"
 #include "battle/WarResult.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/MFList.h"
 #include "data/FormationManager.h"
 #include "data/FormationWarData.h"
@@ -22,7 +22,7 @@ namespace ai {
 using battle::WarUtils;
 
 WarArmies::SimplePlayerItemInfos::SimplePlayerItemInfos(data::TroopType wbType, int32_t levelIndex)
-    : WBType(wbType), LevelIndex(std::clamp(levelIndex, 0, WarUtils::MAX_LEVEL_INDEX)) {}
+    : WBType(wbType), LevelIndex(std::clamp(levelIndex, 0, data::MAX_LEVEL_INDEX)) {}
 
 WarArmies::WarArmies(progress::UGCInfos& record_, progress::UserInfos& user_, Localise localise_,
                      CurLevelSource curCampaignLevel_, platform::RandomStream& random_)
@@ -156,11 +156,11 @@ int32_t WarArmies::DrawInitFormationIndex(data::TroopType wbType) {
             throw std::out_of_range(fmt::format("WarArmies: no troop data for the troops of commander {}",
                                                 data::EnumName(wbType)));
         core::MFList<int32_t> preferred;
-        for (int32_t i = 0; i < WarUtils::FORMATION_COUNT_PER_CMD; ++i)
+        for (int32_t i = 0; i < data::FORMATION_COUNT_PER_CMD; ++i)
             if (troop->FormationPref[static_cast<size_t>(i)] == 1) preferred.Add(i);
         if (preferred.size > 0) return preferred[AIRandom::RandInt(0, preferred.size, random)];
     }
-    return AIRandom::RandInt(0, WarUtils::FORMATION_COUNT_PER_CMD, random);
+    return AIRandom::RandInt(0, data::FORMATION_COUNT_PER_CMD, random);
 }
 
 void WarArmies::SetupOpponentInfosForCampaign(battle::PlayerInfos& opponentInfos) {

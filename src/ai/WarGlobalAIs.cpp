@@ -3,8 +3,6 @@
 #include "battle/FormationManager.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/TickManager.h"
-#include "progress/TutorialStep.h"
-#include "progress/UserInfos.h"
 
 namespace ai {
 
@@ -20,16 +18,10 @@ WarGlobalAIs::~WarGlobalAIs() {
     ReleaseGlobalAIs();
 }
 
-void WarGlobalAIs::PrepareAI(const progress::UserInfos& user) {
-    // The tutorial battle's opponent stands still and lets the player learn.
-    if (user.GetTutorialStatus(progress::TutorialStep::WAR_TUTORIAL) != 0) CreateGlobalAI(false);
-}
-
-GlobalAI& WarGlobalAIs::CreateGlobalAI(bool isPlayer) {
+void WarGlobalAIs::CreateGlobalAI(bool isPlayer) {
     std::unique_ptr<GlobalAI>& slot = isPlayer ? playerGlobalAI : opponentGlobalAI;
     if (slot) slot->Release();
     slot = std::make_unique<GlobalAI>(isPlayer, *items, *formations, *ticks);
-    return *slot;
 }
 
 void WarGlobalAIs::UpdateGlobalAI(int32_t tick) {

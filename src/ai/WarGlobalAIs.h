@@ -1,25 +1,23 @@
 #pragma once
-// The war lifecycle's two side-AI slots. The opponent's is filled while a battle loads unless it
-// is the tutorial battle; the player's only when a computer-against-computer battle asks for it.
-// Owned by the war lifecycle; both side AIs are released with the battle's data. The managers it
-// is given must outlive every side AI it makes. Main thread only.
+// The war's two side-AI slots over the battle's managers, as the war's order of work fills,
+// updates and releases them (the opponent's unless it is the tutorial battle; the player's only
+// in a computer-against-computer battle). Owned by whoever runs the war; both side AIs are
+// released with the battle's data. The managers it is given must outlive every side AI it
+// makes. Main thread only.
 #include <cstdint>
 #include <memory>
 
 #include "ai/GlobalAI.h"
+#include "battle/war/IWarSideAIs.h"
 
 namespace battle {
 class FormationManager;
 class PlayerItemManager;
 class TickManager;
 }  // namespace battle
-namespace progress {
-class UserInfos;
-}
-
 namespace ai {
 
-class WarGlobalAIs {
+class WarGlobalAIs final : public battle::IWarSideAIs {
 public:
     WarGlobalAIs(battle::PlayerItemManager& items, battle::FormationManager& formations,
                  const battle::TickManager& ticks);
@@ -29,16 +27,12 @@ public:
     WarGlobalAIs(const WarGlobalAIs&) = delete;
     WarGlobalAIs& operator=(const WarGlobalAIs&) = delete;
 
-    // While a battle loads: the opponent's side AI once the war tutorial is finished.
-    void PrepareAI(const progress::UserInfos& user);
-    // A fresh side AI in the slot of `isPlayer`; one already there is released first.
-    GlobalAI& CreateGlobalAI(bool isPlayer);
-    // Inside every tick, after the commands and before the formations: player side first.
-    void UpdateGlobalAI(int32_t tick);
+    void CreateGlobalAI(bool isPlayer) override;
+    bool HasGlobalAI(bool isPlayer) const override { return GetGlobalAI(isPlayer) != nullptr; }
+    void UpdateGlobalAI(int32_t tick) override;
+    void ReleaseGlobalAIs() override;
     // Null when that side has no AI.
     GlobalAI* GetGlobalAI(bool isPlayer) const;
-    // When the battle's data are cleared.
-    void ReleaseGlobalAIs();
 
     std::unique_ptr<GlobalAI> playerGlobalAI;
     std::unique_ptr<GlobalAI> opponentGlobalAI;

@@ -1,17 +1,19 @@
 #pragma once
-// The launch sequence: shows the start-up window and loads every data table in the launch's
-// fixed order (steps 0 to 27), one row of the launch table per rendered frame with the window's
-// bar advancing, writes the launch's log lines, names in one line each the steps whose
-// subsystems are not in the game yet, and ends with a summary of what was loaded. Called once
-// by main() on the engine it made; in a window the finished start-up screen stays until closed.
+// Runs the game on an engine main() made: installs the window manager, the component kinds, the
+// presentation's battle hooks and the scenes, loads the start-up scene and runs the frame loop.
+// In a window the game runs until it is closed. Headless, a plain run ends once the launcher has
+// sent the player on (to the main menu or the first battle) with a summary of the launch; a
+// failed launch ends the run at once, headless or not once the window is closed, with status 1.
 namespace platform {
 class Engine;
 }
 
 namespace app {
 
-// Returns the process exit status: 0 when every table loaded, 1 (with the reason on stderr)
-// when one did not.
-int RunLaunch(platform::Engine& engine);
+// Everything before the start-up scene loads: the window manager, the component kinds, the
+// presentation's battle hooks and the scenes. Once per process.
+void InstallGame(platform::Engine& engine);
+// Installs the game, loads the start-up scene and runs; returns the process exit status.
+int RunGame(platform::Engine& engine);
 
 }  // namespace app

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
                                              ? platform::AudioBackend::Mixer
                                              : platform::AudioBackend::Null);
         AddFrameServices(engine);
-        const int status = sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunLaunch(engine);
+        const int status = sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunGame(engine);
         platform::Audio::Instance().Close();
         return status;
     } catch (const std::exception& e) {

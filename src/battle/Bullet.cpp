@@ -6,9 +6,11 @@
 #include "battle/IAttackableItem.h"
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
 using core::FSMEvent;

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "battle/BulletData.h"
-#include "battle/geometry/WarPos.h"
 #include "core/FSMMachine_TM.h"
+#include "core/grid/WarPos.h"
 #include "platform/Math.h"
 
 namespace battle {
@@ -29,8 +29,8 @@ public:
     // Fires the bullet from the owner's current tick: flying again, values stored, travel time
     // d / HSpeed + 1 ticks for a scene distance d, and the travelling effect shown.
     void ResetDatas(const BulletData& bulletData, int32_t attack, int32_t damageRadius, int32_t hitRate,
-                    int32_t criticalChance, WarPos sourcePos, platform::Vec3 sourceWorldPos, WarPos targetPos,
-                    platform::Vec3 targetWorldPos, bool isPlayer);
+                    int32_t criticalChance, core::WarPos sourcePos, platform::Vec3 sourceWorldPos,
+                    core::WarPos targetPos, platform::Vec3 targetWorldPos, bool isPlayer);
     // Arrives (settles, then ends) once `tick` reaches the arrival tick.
     void Update_PerTick(int32_t tick);
     void End();
@@ -42,13 +42,13 @@ public:
     int32_t DamageRadius() const { return damageRadius; }
     int32_t HitRate() const { return hitRate; }
     int32_t CriticalChance() const { return criticalChance; }
-    WarPos SourcePos() const { return sourcePos; }
-    WarPos TargetPos() const { return targetPos; }
+    core::WarPos SourcePos() const { return sourcePos; }
+    core::WarPos TargetPos() const { return targetPos; }
     platform::Vec3 SourceWorldPos() const { return sourceWorldPos; }
     platform::Vec3 TargetWorldPos() const { return targetWorldPos; }
     // The knock-back direction of the unit being hit: source to target, or for an area attack the
     // offset of the cell being settled from the target cell.
-    WarPos BulletDir() const { return bulletDir; }
+    core::WarPos BulletDir() const { return bulletDir; }
     int32_t CostTicksCount() const { return costTicksCount; }
     int32_t ExpectedHitTick() const { return expectedHitTick; }
 
@@ -57,7 +57,7 @@ private:
     void DoAttack();
     // Every unit of the other side in the cell, last entry first, so that a unit leaving the
     // cell during its BeAttacked does not disturb the walk.
-    void AttackAllEnemiesInPos(WarPos pos);
+    void AttackAllEnemiesInPos(core::WarPos pos);
     platform::Quat FlightRotation() const;
 
     BulletsManager& owner;
@@ -67,11 +67,11 @@ private:
     int32_t damageRadius = 0;
     int32_t hitRate = 0;
     int32_t criticalChance = 0;
-    WarPos sourcePos;
-    WarPos targetPos;
+    core::WarPos sourcePos;
+    core::WarPos targetPos;
     platform::Vec3 sourceWorldPos{0.0f};
     platform::Vec3 targetWorldPos{0.0f};
-    WarPos bulletDir;
+    core::WarPos bulletDir;
     int32_t costTicksCount = 0;
     int32_t expectedHitTick = 0;
     std::unique_ptr<core::FSMMachine_TM> fsmMachine;

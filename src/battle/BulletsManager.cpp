@@ -6,11 +6,13 @@
 
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
 
 namespace battle {
+
+using core::WarPos;
 
 BulletsManager& BulletsManager::Instance() {
     static BulletsManager instance;

@@ -14,9 +14,9 @@
 
 #include "battle/Bullet.h"
 #include "battle/BulletData.h"
-#include "battle/geometry/WarPos.h"
 #include "battle/hooks/IBulletEffects.h"
 #include "core/MFList.h"
+#include "core/grid/WarPos.h"
 #include "platform/Math.h"
 
 namespace battle {
@@ -65,8 +65,8 @@ public:
     // world positions are moved to the bullet depth. The bullet arrives CalSceneDistance / HSpeed
     // + 1 ticks after the current tick. The pointer is valid until the bullet arrives.
     Bullet* CreateBullet(data::BulletType bulletType, int32_t attack, int32_t damageRadius, int32_t hitRate,
-                         int32_t criticalChance, WarPos sourcePos, platform::Vec3 sourceWorldPos,
-                         WarPos targetPos, platform::Vec3 targetWorldPos, bool isPlayer);
+                         int32_t criticalChance, core::WarPos sourcePos, platform::Vec3 sourceWorldPos,
+                         core::WarPos targetPos, platform::Vec3 targetWorldPos, bool isPlayer);
     // One pass over the flight list: the front half of it (isFull false) or all of it. A bullet
     // that arrives is swapped out with the last one, which is examined in its place.
     void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull);

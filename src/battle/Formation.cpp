@@ -12,13 +12,17 @@
 #include "battle/Troop.h"
 #include "battle/WarBase.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
 #include "data/EnumNames.h"
+#include "data/FormationData.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
 
 namespace battle {
+
+using core::WarPos;
+using core::WarRect;
 
 namespace {
 
@@ -63,7 +67,7 @@ Formation::Formation(std::shared_ptr<const data::FormationData> formationData, W
     AttrAdd = data::FormationData::GetAttrAddByFormationIndex(curFormationIndex);
     CurRot = WarUtils::FOUR_ORIENTATION_REFS_QUATERNION[infos.IsPlayer ? 0 : 2];
     fpWeightFactor = std::pow(1.05f, static_cast<float>(2 * forLevelIndex));
-    FullFPWeight = fpWeightFactor * WarUtils::TOTAL_FP_WEIGHT_FOR_FORMATION;
+    FullFPWeight = fpWeightFactor * data::FormationData::TOTAL_FP_WEIGHT_FOR_FORMATION;
 
     curWBLocalPos = data->WBPosInfos.at(static_cast<size_t>(curFormationIndex))[curOrientation];
     warBase = std::make_unique<WarBase>(infos, commanderKind, forLevelIndex, *this);
@@ -146,8 +150,9 @@ void Formation::UpdateSubAndWBOnTick(int32_t tick) {
     float troopShare = data->TotalUnitStrength > 0
                            ? static_cast<float>(CurUnitStrength) / static_cast<float>(data->TotalUnitStrength)
                            : 0.0f;
-    CurFPWeight = fpWeightFactor *
-                  (CurFPWeight + troopShare * (WarUtils::TOTAL_FP_WEIGHT_FOR_FORMATION - data->WBFPWeight));
+    CurFPWeight =
+        fpWeightFactor *
+        (CurFPWeight + troopShare * (data::FormationData::TOTAL_FP_WEIGHT_FOR_FORMATION - data->WBFPWeight));
     LocalAFPRCenterOffset = ActiveFPosLocalRect.GetCenter();
     WarPos origin = CurPos();
     if (IsPurpusing()) {
@@ -289,15 +294,15 @@ int32_t Formation::CalStepCost(WarPos candidate, WarPos finalTarget) const {
                    std::abs(candidate.Row - finalTarget.Row) + std::abs(candidate.Col - finalTarget.Col);
     for (Formation* other : formationManager->GetFriendFormationList(IsPlayer())) {
         if (other == this || other->IsEnd() ||
-            other->curFormationIndex == WarUtils::LOOSE_SQUARE_FORMATION_INDEX)
+            other->curFormationIndex == data::FormationData::LOOSE_SQUARE_FORMATION_INDEX)
             continue;
         cost += WarRect::CalIntersectSizeBetweenTowRect(moved, other->CurActiveFPosRect) -
                 WarRect::CalIntersectSizeBetweenTowRect(CurActiveFPosRect, other->CurActiveFPosRect);
     }
     // A fast-killing melee wedge runs through enemy lines without minding them.
     bool ignoresEnemies = !IsLR && defaultCritical > 400 &&
-                          (curFormationIndex == WarUtils::LEFT_WEDGE_FORMATION_INDEX ||
-                           curFormationIndex == WarUtils::RIGHT_WEDGE_FORMATION_INDEX);
+                          (curFormationIndex == data::FormationData::LEFT_WEDGE_FORMATION_INDEX ||
+                           curFormationIndex == data::FormationData::RIGHT_WEDGE_FORMATION_INDEX);
     if (ignoresEnemies) return cost;
     int32_t enemyCost = 0;
     for (Formation* enemy : formationManager->GetEnemyFormationList(IsPlayer())) {
@@ -305,7 +310,8 @@ int32_t Formation::CalStepCost(WarPos candidate, WarPos finalTarget) const {
         int32_t overlap =
             WarRect::CalIntersectSizeBetweenTowRect(moved, enemy->CurActiveFPosRect) -
             WarRect::CalIntersectSizeBetweenTowRect(CurActiveFPosRect, enemy->CurActiveFPosRect);
-        if (overlap > 0 && enemy->curFormationIndex == WarUtils::LOOSE_SQUARE_FORMATION_INDEX) overlap /= 2;
+        if (overlap > 0 && enemy->curFormationIndex == data::FormationData::LOOSE_SQUARE_FORMATION_INDEX)
+            overlap /= 2;
         enemyCost += overlap;
     }
     if (IsLR || enemyCost <= 0)

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "battle/PlayerInfos.h"
-#include "battle/geometry/WarPos.h"
-#include "battle/geometry/WarRect.h"
 #include "core/MFList.h"
+#include "core/grid/WarPos.h"
+#include "core/grid/WarRect.h"
 #include "data/FormationData.h"
 #include "data/TroopAttribute.h"
 #include "data/TroopData.h"
@@ -39,16 +39,16 @@ public:
     // Deploys the commander and every troop around the origin `startPos` (the commander's
     // shuffle and position draws, then per troop its scan shuffle and position draws, in slot
     // order). Needs the current battlefield and the troop and commander tables.
-    Formation(std::shared_ptr<const data::FormationData> data, WarPos startPos, int32_t curFormationIndex,
-              int32_t curOrientation, int32_t forLevelIndex, int32_t troopLevelIndex,
-              const PlayerInfos& playerInfos);
+    Formation(std::shared_ptr<const data::FormationData> data, core::WarPos startPos,
+              int32_t curFormationIndex, int32_t curOrientation, int32_t forLevelIndex,
+              int32_t troopLevelIndex, const PlayerInfos& playerInfos);
     ~Formation();
     Formation(const Formation&) = delete;
     Formation& operator=(const Formation&) = delete;
 
     // ---- commands (inside ticks; ignored once the commander is dead) ----
     // Move the centre to `pos` (clamped); drops an attack order.
-    void MoveTo(WarPos pos);
+    void MoveTo(core::WarPos pos);
     // Pursue and attack `enemy`; a null or ended enemy is ignored.
     void ATK(Formation* enemy);
     // Take shape 0..7 (others are ignored) and re-centre on the commander.
@@ -65,7 +65,7 @@ public:
     void TryToUpdateStepTargetPos(int32_t tick);
     // The origin the formation finally heads for: its target, or for a long-range formation
     // pursuing an enemy the spot from which the enemy lies on the edge of its shooting range.
-    WarPos GetFinalTargetPos() const;
+    core::WarPos GetFinalTargetPos() const;
 
     // ---- properties ----
     const data::FormationData& Data() const { return *data; }
@@ -77,10 +77,10 @@ public:
     bool IsControlled() const { return isControlled; }
     int32_t TotalUnitStrength() const { return data->TotalUnitStrength; }
     // The origin: the commander's cell less his local slot.
-    WarPos CurPos() const;
+    core::WarPos CurPos() const;
     bool IsPurpusing() const;
-    WarPos TargetPosForWB() const { return TargetPos + curWBLocalPos; }
-    WarPos StepTargetPosForWB() const { return StepTargetPos + curWBLocalPos; }
+    core::WarPos TargetPosForWB() const { return TargetPos + curWBLocalPos; }
+    core::WarPos StepTargetPosForWB() const { return StepTargetPos + curWBLocalPos; }
     const data::TroopData& TroopKind() const { return *troopData; }
 
     // ---- state ----
@@ -89,16 +89,16 @@ public:
     core::MFList<SubFormation*> subFormations;
     const PlayerInfos* playerInfos;
     std::unique_ptr<WarBase> warBase;
-    WarPos curWBLocalPos;
+    core::WarPos curWBLocalPos;
     bool isEnd = false;
     int32_t curFormationIndex;
     int32_t curOrientation;
     platform::Quat CurRot;
     int32_t forLevelIndex;
-    WarRect RealStrengthRect;
-    WarRect ActiveFPosLocalRect;
-    WarPos LocalAFPRCenterOffset;
-    WarRect CurActiveFPosRect;
+    core::WarRect RealStrengthRect;
+    core::WarRect ActiveFPosLocalRect;
+    core::WarPos LocalAFPRCenterOffset;
+    core::WarRect CurActiveFPosRect;
     int32_t reformStrength = -1;
     bool needReform = false;
     bool isControlled = false;
@@ -111,10 +111,10 @@ public:
     int32_t defaultTPG = 0;
     int32_t defaultCritical = 0;
     int32_t defaultATKRange = 0;
-    WarPos expectedTargetPos;
+    core::WarPos expectedTargetPos;
     Formation* expectedTargetEnemy = nullptr;
-    WarPos TargetPos;
-    WarPos StepTargetPos;
+    core::WarPos TargetPos;
+    core::WarPos StepTargetPos;
     int32_t nextUpdateStepTargetPosTick = -1;
     WarScene* curWarScene;
     TickManager* tickManager;
@@ -123,7 +123,7 @@ public:
 private:
     void UpdateSubAndWBOnTick(int32_t tick);
     // The cost of heading for `candidate` in the step planner; smaller is better.
-    int32_t CalStepCost(WarPos candidate, WarPos finalTarget) const;
+    int32_t CalStepCost(core::WarPos candidate, core::WarPos finalTarget) const;
 
     const data::TroopData* troopData;
     std::vector<std::unique_ptr<SubFormation>> subFormationStorage;

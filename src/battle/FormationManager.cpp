@@ -6,6 +6,8 @@
 
 namespace battle {
 
+using core::WarPos;
+
 FormationManager& FormationManager::Instance() {
     static FormationManager instance;
     return instance;

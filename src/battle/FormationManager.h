@@ -12,8 +12,8 @@
 
 #include "battle/Formation.h"
 #include "battle/PlayerInfos.h"
-#include "battle/geometry/WarPos.h"
 #include "core/MFList.h"
+#include "core/grid/WarPos.h"
 #include "data/FormationWarData.h"
 
 namespace battle {
@@ -28,7 +28,7 @@ public:
     // Deploys `formationWarData` with its origin at `startPos`, facing key `startOrientation`
     // (0 for the player, 2 for the opponent), commander and troops at its level. A commander
     // kind without formation data is a programming error.
-    Formation* CreateFormation(const data::FormationWarData& formationWarData, WarPos startPos,
+    Formation* CreateFormation(const data::FormationWarData& formationWarData, core::WarPos startPos,
                                int32_t startOrientation, const PlayerInfos& playerInfos);
     // One side's formations, last to first, dropping those that ended; then one partial shuffle
     // of the whole list (two battle draws when it holds two or more).

@@ -2,7 +2,7 @@
 // What the grid, bullets and target searches see of a unit on the battlefield: troops and
 // commanders implement it. The battlefield holds raw pointers to these in its cell lists; a unit
 // stays alive (owned by its formation) until the battle's data are cleared, even after IsEnd.
-#include "battle/geometry/WarPos.h"
+#include "core/grid/WarPos.h"
 
 namespace battle {
 
@@ -18,7 +18,7 @@ public:
     // It belongs to the player's side (the right-hand half of the field).
     virtual bool IsPlayer() const = 0;
     // The cell it occupies on the grid.
-    virtual WarPos CurWarPos() const = 0;
+    virtual core::WarPos CurWarPos() const = 0;
     // It is not moving.
     virtual bool IsStanding() const = 0;
     // Its formation; never null for a unit on the grid.

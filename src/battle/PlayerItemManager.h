@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "battle/IFormItemDirectory.h"
-#include "battle/IWarClickHandlers.h"
 #include "battle/Notification.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/PlayerManager.h"
 #include "battle/WarResult.h"
+#include "battle/input/IWarClickHandlers.h"
 #include "core/ClientEventManager.h"
 #include "core/MFList.h"
 

@@ -8,7 +8,7 @@
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "battle/hooks/BattleHooks.h"
 #include "battle/hooks/CommandItemHooks.h"
 #include "core/ClientEventManager.h"
@@ -17,7 +17,7 @@ namespace battle {
 
 using core::FSMEvent;
 using core::FSMState;
-using progress::TutorialStep;
+using core::WarPos;
 
 namespace {
 
@@ -109,9 +109,9 @@ void PlayerItem_Formation::OnItemDeployed_Update_PerTick(int32_t tick) {
     if (!isTutInProgress || tick < NEXT_TUTORIAL_TICK) return;
     NEXT_TUTORIAL_TICK = NEVER;
     const IWarTutorialSteps& steps = CommandItemHooks::TutorialSteps();
-    if (steps.IsTutorialFinished(TutorialStep::WAR_CMD_FORMATION) &&
-        steps.IsTutorialFinished(TutorialStep::WAR_CMD_MOVEMENT) &&
-        steps.IsTutorialFinished(TutorialStep::WAR_CMD_ATK)) {
+    if (steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_FORMATION) &&
+        steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_MOVEMENT) &&
+        steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_ATK)) {
         isTutInProgress = false;
         return;
     }
@@ -160,8 +160,7 @@ void PlayerItem_Formation::ATK(const PlayerItem_Formation* enemyItem) {
 }
 
 void PlayerItem_Formation::ChangeFormation(int32_t formationIndex) {
-    if (!IsFormationAlive() || formationIndex < 0 || formationIndex >= WarUtils::FORMATION_COUNT_PER_CMD)
-        return;
+    if (!IsFormationAlive() || formationIndex < 0 || formationIndex >= data::FORMATION_COUNT_PER_CMD) return;
     manager.NotifyItemInfos(Notification{{KEY_ITEM, itemId},
                                          {KEY_TYPE, Type(PlayerItemCtrlActionType::CHANGE_FORMATION)},
                                          {KEY_FORMATION, formationIndex}});
@@ -214,10 +213,10 @@ bool PlayerItem_Formation::ProcessInput(platform::Vec3 screenPos) {
     if (scene == nullptr || !scene->ConvertScreenPosToScenePos(screenPos.x, screenPos.y, cell)) return true;
     IWarTutorialSteps& steps = CommandItemHooks::TutorialSteps();
     if (const PlayerItem_Formation* enemy = scene->GetEnemyItemByTappedPos(cell)) {
-        steps.FinishTutorial(TutorialStep::WAR_CMD_ATK);
+        steps.FinishTutorial(WarTutorialStep::WAR_CMD_ATK);
         ATK(enemy);
     } else {
-        steps.FinishTutorial(TutorialStep::WAR_CMD_MOVEMENT);
+        steps.FinishTutorial(WarTutorialStep::WAR_CMD_MOVEMENT);
         MoveToPos(cell);
     }
     manager.OnUnselectedPlayerFormationItem(this);
@@ -239,20 +238,20 @@ void PlayerItem_Formation::OnSelected() {
 
 void PlayerItem_Formation::ShowTutorialHint() {
     const IWarTutorialSteps& steps = CommandItemHooks::TutorialSteps();
-    if (!steps.IsTutorialFinished(TutorialStep::WAR_CMD_FORMATION)) {
+    if (!steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_FORMATION)) {
         // Without a battle screen there is no panel to point at.
         if (IWarScreen* screen = CommandItemHooks::Screen()) screen->ShowFormTutorial();
         return;
     }
     if (!IsFormationAlive()) return;
-    if (!steps.IsTutorialFinished(TutorialStep::WAR_CMD_MOVEMENT)) {
+    if (!steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_MOVEMENT)) {
         WarPos target = formation->CurPos();
         target.Row -= TUTORIAL_MOVEMENT_HINT_ROWS;
         if (manager.Scene() != nullptr) target = manager.Scene()->AdjustPosToSceneMapPos(target);
         ShowTutObj(target);
         return;
     }
-    if (!steps.IsTutorialFinished(TutorialStep::WAR_CMD_ATK)) {
+    if (!steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_ATK)) {
         // With every enemy gone there is nothing to point the attack hint at.
         for (Formation* enemy : manager.Formations()->GetEnemyFormationList(IsPlayer())) {
             if (enemy == nullptr || enemy->IsEnd()) continue;
@@ -294,7 +293,7 @@ void PlayerItem_Formation::UnregisterSelectionCallbacks() {
 void PlayerItem_Formation::OnFormationIndexChosen(core::EventArg arg) {
     if (!arg.IsInt()) return;
     if (IWarScreen* screen = CommandItemHooks::Screen()) screen->HideFormTutorial();
-    CommandItemHooks::TutorialSteps().FinishTutorial(TutorialStep::WAR_CMD_FORMATION);
+    CommandItemHooks::TutorialSteps().FinishTutorial(WarTutorialStep::WAR_CMD_FORMATION);
     ChangeFormation(arg.Int());
     manager.OnUnselectedPlayerFormationItem(this);
 }
@@ -312,7 +311,7 @@ bool PlayerItem_Formation::IsLocalSlotZero() const {
 
 bool PlayerItem_Formation::CheckIfHandleTutorial() const {
     return IsLocalSlotZero() &&
-           !CommandItemHooks::TutorialSteps().IsTutorialFinished(TutorialStep::WAR_TUTORIAL);
+           !CommandItemHooks::TutorialSteps().IsTutorialFinished(WarTutorialStep::WAR_TUTORIAL);
 }
 
 ITutorialMarker* PlayerItem_Formation::ShowTutObj(WarPos targetPos) {

@@ -10,9 +10,9 @@
 
 #include "battle/Notification.h"
 #include "battle/PlayerInfos.h"
-#include "battle/geometry/WarPos.h"
 #include "core/EventArg.h"
 #include "core/FSMMachine_TM.h"
+#include "core/grid/WarPos.h"
 #include "data/FormationWarData.h"
 #include "platform/Math.h"
 
@@ -67,7 +67,7 @@ public:
     void Destroy();
 
     // Commands: each queues a notification for the next tick when it can still apply now.
-    void MoveToPos(WarPos pos);
+    void MoveToPos(core::WarPos pos);
     void ATK(const PlayerItem_Formation* enemyItem);
     void ChangeFormation(int32_t formationIndex);
 
@@ -94,7 +94,7 @@ private:
     bool IsLocalSlotZero() const;
     void ShowTutorialHint();
     // Puts the marker on `targetPos`; returns it (null when nothing is shown).
-    ITutorialMarker* ShowTutObj(WarPos targetPos);
+    ITutorialMarker* ShowTutObj(core::WarPos targetPos);
     static void DestroyTutObj();
     void RegisterSelectionCallbacks();
     void UnregisterSelectionCallbacks();

@@ -6,10 +6,13 @@
 #include "battle/Troop.h"
 #include "battle/WarBase.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/MyRandom.h"
 
 namespace battle {
+
+using core::WarPos;
+using core::WarRect;
 
 Formation::SubFormation::SubFormation(Formation& formation, const data::SubFormationData& data,
                                       int32_t troopLevelIndex, WarPos startPos)

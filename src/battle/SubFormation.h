@@ -11,9 +11,9 @@
 
 #include "battle/Formation.h"
 #include "battle/IAttackableItem.h"
-#include "battle/geometry/WarPos.h"
-#include "battle/geometry/WarRect.h"
 #include "core/MFList.h"
+#include "core/grid/WarPos.h"
+#include "core/grid/WarRect.h"
 #include "data/FormationData.h"
 
 namespace battle {
@@ -25,16 +25,16 @@ public:
 
     // Deploys one troop per slot of the formation's current shape around `startPos`.
     SubFormation(Formation& formation, const data::SubFormationData& data, int32_t troopLevelIndex,
-                 WarPos startPos);
+                 core::WarPos startPos);
     ~SubFormation();
     SubFormation(const SubFormation&) = delete;
     SubFormation& operator=(const SubFormation&) = delete;
 
     // The cell of slot `fPosIndex` around the formation's step target.
-    WarPos GetTroopMoveTargetPos(int32_t fPosIndex) const;
+    core::WarPos GetTroopMoveTargetPos(int32_t fPosIndex) const;
     // Offers the troop at `curPos` a candidate nearer than `curFocusDist` (or as near, when it
     // has no focus) in place of `curFocusAttackableItem`; at most 8 looks.
-    void TryToGetBestATKTargetForUnit(IAttackableItem*& curFocusAttackableItem, WarPos curPos,
+    void TryToGetBestATKTargetForUnit(IAttackableItem*& curFocusAttackableItem, core::WarPos curPos,
                                       int32_t curFocusDist);
     void OnTroopDead(int32_t fPosIndex);
     void UpdateTroopsOnTick(int32_t tick);
@@ -49,12 +49,12 @@ public:
 
     Formation* BossFormation;
     const data::SubFormationData* Data;
-    const core::MFList<WarPos>* curFPosList = nullptr;
+    const core::MFList<core::WarPos>* curFPosList = nullptr;
     // Length FullStrength at deployment, the dealt share after a reform; null for a dead troop.
     std::vector<Troop*> troopArray;
     int32_t CurStrength = 0;
-    WarRect RealStrengthRect;
-    WarRect ActiveFPosLocalRect;
+    core::WarRect RealStrengthRect;
+    core::WarRect ActiveFPosLocalRect;
     core::MFList<IAttackableItem*> targetEnemyCandidates;
     Formation* checkingEnemyFormation = nullptr;
     int32_t checkingEnemySubIndex = 0;
@@ -63,8 +63,8 @@ public:
     int32_t checkingEnemyCandidiateIndex = 0;
 
 private:
-    bool IsWithinReach(const WarRect& rect) const;
-    bool IsWithinReach(WarPos pos) const;
+    bool IsWithinReach(const core::WarRect& rect) const;
+    bool IsWithinReach(core::WarPos pos) const;
 
     std::vector<std::unique_ptr<Troop>> ownedTroops;
 };

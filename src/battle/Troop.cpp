@@ -6,12 +6,14 @@
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
 #include "battle/WarUnitContext.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "battle/hooks/BattleHooks.h"
 #include "core/MyRandom.h"
 #include "platform/EngineRandom.h"
 
 namespace battle {
+
+using core::WarPos;
 
 namespace {
 

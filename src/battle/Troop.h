@@ -26,7 +26,7 @@ public:
     Troop(const PlayerInfos& playerInfos, const data::TroopData& troopData, int32_t levelIndex);
 
     // Two battle draws for the drawn position; the troop takes its cell on the grid.
-    void SendIntoWar(WarPos startPos, const platform::Quat& startRot);
+    void SendIntoWar(core::WarPos startPos, const platform::Quat& startRot);
     void UpdateBindingSubAndFPosIndex(Formation::SubFormation* newSubFormation, int32_t fPosIndex);
     void Update_OnTick(int32_t tick);
     void Update_OnWarUpdate();
@@ -43,9 +43,9 @@ public:
     data::WarParticleType atkParticleType;
 
 private:
-    WarPos CurMoveTargetPos() const override;
+    core::WarPos CurMoveTargetPos() const override;
     float UnitWorldPosZ() const override;
-    platform::Quat RunFacing(WarPos targetPos, const platform::Vec3& targetWorldPos) const override;
+    platform::Quat RunFacing(core::WarPos targetPos, const platform::Vec3& targetWorldPos) const override;
     bool UsesCandidateFocus() const override { return dynamicAttr.AttackRange > 2; }
     void FocusBeyondMelee(int32_t maxDist) override;
     const data::TroopAttribute& FormationAttrAdd() const override { return bindingFormation->AttrAdd; }

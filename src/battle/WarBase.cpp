@@ -8,11 +8,13 @@
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
 #include "battle/WarUnitContext.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "battle/hooks/BattleHooks.h"
 #include "data/EnumNames.h"
 
 namespace battle {
+
+using core::WarPos;
 
 namespace {
 

@@ -27,7 +27,7 @@ public:
             Formation& bossFormation);
 
     // Clamps the start cell to the grid; two battle draws for the drawn position.
-    void DrawAndSendIntoWar(WarPos startPos);
+    void DrawAndSendIntoWar(core::WarPos startPos);
     void Update_PerTick(int32_t tick);
     void Update_PerFrame();
     // `showDeadEffect` for a death in battle; a dismissal passes false. Once only.
@@ -51,9 +51,9 @@ public:
     ILiveBarCtrl* liveBarCtrl = nullptr;
 
 private:
-    WarPos CurMoveTargetPos() const override;
+    core::WarPos CurMoveTargetPos() const override;
     float UnitWorldPosZ() const override;
-    platform::Quat RunFacing(WarPos targetPos, const platform::Vec3& targetWorldPos) const override;
+    platform::Quat RunFacing(core::WarPos targetPos, const platform::Vec3& targetWorldPos) const override;
     const data::TroopAttribute& FormationAttrAdd() const override;
     data::BulletType BulletKind() const override { return baseData->BType; }
     platform::Quat StandFacing() const override;

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 
 namespace battle {
 
@@ -30,7 +30,7 @@ void WarResult::ApplyWarResult(int32_t battleType, std::span<const Item> items,
     const PlayerWarResultType result = playerWarResult;
     if (result == PlayerWarResultType::NONE) return;
     for (const Item& item : items)
-        if (item.forLevelIndex < 0 || item.forLevelIndex > WarUtils::MAX_LEVEL_INDEX)
+        if (item.forLevelIndex < 0 || item.forLevelIndex > data::MAX_LEVEL_INDEX)
             throw std::out_of_range(fmt::format("WarResult: commander {} has level index {}",
                                                 static_cast<int32_t>(item.wbType), item.forLevelIndex));
 

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/MyRandom.h"
 
 namespace battle {
+
+using core::WarPos;
 
 WarScene* WarScene::curWarScene = nullptr;
 

@@ -9,12 +9,12 @@
 
 #include "battle/IAttackableItem.h"
 #include "battle/IFormItemDirectory.h"
-#include "battle/IInputHandlerRegistry.h"
 #include "battle/ScenePosInfo.h"
-#include "battle/geometry/WarPos.h"
-#include "battle/geometry/WarRect.h"
 #include "battle/hooks/IWarCameraCtrl.h"
+#include "battle/input/IInputHandlerRegistry.h"
 #include "core/MFList.h"
+#include "core/grid/WarPos.h"
+#include "core/grid/WarRect.h"
 #include "platform/Math.h"
 
 namespace battle {
@@ -52,9 +52,9 @@ public:
     const platform::Vec2 maxWorldPos;
     const float quarterGridSize = WORLD_INTERVAL * 0.25f;
 
-    WarRect SceneRect() const { return {minSceneRow, minSceneCol, maxSceneRow, maxSceneCol}; }
+    core::WarRect SceneRect() const { return {minSceneRow, minSceneCol, maxSceneRow, maxSceneCol}; }
     // The centre of SceneRect: (17, 27).
-    WarPos SceneCenterPos() const { return SceneRect().GetCenter(); }
+    core::WarPos SceneCenterPos() const { return SceneRect().GetCenter(); }
 
     // ---- lifecycle ----
     // Builds every cell, rows outer and columns inner, with room for CELL_UNITS_RESERVED units
@@ -82,7 +82,7 @@ public:
     void MoveAttackableItemStep(IAttackableItem* attackableItem, int32_t prevRow, int32_t prevCol,
                                 int32_t curRow, int32_t curCol);
     // The live list of the other side's units in the cell.
-    core::MFList<IAttackableItem*>& GetAttackableEnemyItemListInPos(WarPos pos, bool isPlayer);
+    core::MFList<IAttackableItem*>& GetAttackableEnemyItemListInPos(core::WarPos pos, bool isPlayer);
     bool CheckHasAnyEnemyInPos(bool isPlayer, int32_t row, int32_t col) const;
     int32_t GetEnemyCountInPos(bool isPlayer, int32_t row, int32_t col) const;
     // A BLOCKED_MARK_CODE_* of WarUtils for a mover of side `isPlayer` and formation `bindingForm`.
@@ -93,34 +93,35 @@ public:
 
     // ---- coordinates ----
     bool CheckIfScenePosIsValid(int32_t row, int32_t col) const;
-    bool CheckIfScenePosIsValid(WarPos pos) const { return CheckIfScenePosIsValid(pos.Row, pos.Col); }
-    WarPos AdjustPosToSceneMapPos(WarPos pos) const;
+    bool CheckIfScenePosIsValid(core::WarPos pos) const { return CheckIfScenePosIsValid(pos.Row, pos.Col); }
+    core::WarPos AdjustPosToSceneMapPos(core::WarPos pos) const;
     // The cell's centre at depth z; row 0 is at the top.
     platform::Vec3 ConvertScenePosToWorldPos(int32_t row, int32_t col, float z) const;
     // The cell's centre moved by up to a quarter cell on each axis: two battle draws, x first.
-    platform::Vec3 ConvertScenePosToWorldPosForTroopOrCMD(WarPos targetPos, float z) const;
+    platform::Vec3 ConvertScenePosToWorldPosForTroopOrCMD(core::WarPos targetPos, float z) const;
     // The cell's centre at the ground depth as the camera shows it; the zero vector without a camera.
-    platform::Vec3 ConvertScenePosToScreenPos(WarPos scenePos) const;
+    platform::Vec3 ConvertScenePosToScreenPos(core::WarPos scenePos) const;
     // False, leaving `scenePos` alone, off the grid or without a camera.
-    bool ConvertScreenPosToScenePos(float x, float y, WarPos& scenePos) const;
+    bool ConvertScreenPosToScenePos(float x, float y, core::WarPos& scenePos) const;
     // The same without the range test; false only without a camera.
-    bool ForceToConvertScreenPosToScenePos(float x, float y, WarPos& scenePos) const;
+    bool ForceToConvertScreenPosToScenePos(float x, float y, core::WarPos& scenePos) const;
     static int32_t CalSceneDistance(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
-    static int32_t CalSceneDistance(WarPos pos1, WarPos pos2);
+    static int32_t CalSceneDistance(core::WarPos pos1, core::WarPos pos2);
     // `from` plus the step toward `to` clamped to expectedDist on each axis.
-    static WarPos CutPathByExpectedDist(WarPos from, WarPos to, int32_t expectedDist);
+    static core::WarPos CutPathByExpectedDist(core::WarPos from, core::WarPos to, int32_t expectedDist);
 
     // The starting cell of a formation slot; `requestCols` does not change it.
-    static WarPos GetDefaultFormationOriginPos(bool isPlayer, int32_t slotIndex, int32_t requestCols);
+    static core::WarPos GetDefaultFormationOriginPos(bool isPlayer, int32_t slotIndex, int32_t requestCols);
 
     // ---- picking ----
-    PlayerItem_Formation* GetFormItemByPos(WarPos checkPos, const core::MFList<IAttackableItem*>& itemList,
+    PlayerItem_Formation* GetFormItemByPos(core::WarPos checkPos,
+                                           const core::MFList<IAttackableItem*>& itemList,
                                            bool isWBOnly) const;
-    PlayerItem_Formation* GetMyFormItemByPos(WarPos checkPos) const;
+    PlayerItem_Formation* GetMyFormItemByPos(core::WarPos checkPos) const;
     // An enemy formation is found only through its commander's cell.
-    PlayerItem_Formation* GetEnemyFormItemByPos(WarPos checkPos) const;
+    PlayerItem_Formation* GetEnemyFormItemByPos(core::WarPos checkPos) const;
     // The cell itself, then the nine around it (row offset outer, column inner); first hit wins.
-    PlayerItem_Formation* GetEnemyItemByTappedPos(WarPos targetPos) const;
+    PlayerItem_Formation* GetEnemyItemByTappedPos(core::WarPos targetPos) const;
 
     // ---- input ----
     // Selects one of the local player's formations at or next to the tapped cell.

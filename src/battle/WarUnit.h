@@ -12,8 +12,8 @@
 #include "battle/IAttackableItem.h"
 #include "battle/MoveController.h"
 #include "battle/PlayerInfos.h"
-#include "battle/geometry/WarPos.h"
 #include "core/MFList.h"
+#include "core/grid/WarPos.h"
 #include "data/BulletType.h"
 #include "data/TroopAttribute.h"
 #include "data/TroopType.h"
@@ -31,7 +31,7 @@ class WarUnit : public IAttackableItem {
 public:
     bool IsEnd() const override { return isDead; }
     bool IsPlayer() const override { return playerInfos->IsPlayer; }
-    WarPos CurWarPos() const override { return CurPos; }
+    core::WarPos CurWarPos() const override { return CurPos; }
     bool IsStanding() const override { return !isMoving; }
     // Rolls hit, dodge, critical and block in that order: a miss draws once, a dodge twice,
     // a hit four times. A dead unit ignores the bullet and draws nothing.
@@ -45,13 +45,13 @@ public:
     platform::Vec3 DrawnPos() const { return moveCtrl ? moveCtrl->CurPos() : platform::Vec3(0.0f); }
 
     const PlayerInfos* playerInfos;
-    WarPos CurPos;
-    WarPos stepPos;
+    core::WarPos CurPos;
+    core::WarPos stepPos;
     int32_t nextUpdateStepTick = -1;
     int32_t nextAdjustPosTick = -1;
     int32_t nextAttackTick = 0;
     IAttackableItem* curFocusAttackableItem = nullptr;
-    core::MFList<WarPos> atkPosCheckList;
+    core::MFList<core::WarPos> atkPosCheckList;
     int32_t checkingATKPosIndex = 0;
     bool isBeingKnocked = false;
     std::optional<MoveController> moveCtrl;
@@ -82,33 +82,33 @@ protected:
     // The melee scan: at most MAX_CHECK_ATK_ITEMS_COUNT_PER_TIME offsets, resumed where it stopped.
     void ScanForFocus(int32_t maxDist);
     void TryToAttack(int32_t tick);
-    void Attack(int32_t tick, WarPos attackTargetPos);
-    void MoveToPos(WarPos targetPos, int32_t useTick);
+    void Attack(int32_t tick, core::WarPos attackTargetPos);
+    void MoveToPos(core::WarPos targetPos, int32_t useTick);
     void StopMove(int32_t ticks);
     // Moves the grid occupancy to stepPos.
     void UpdatePos();
-    void BeHurted(int32_t damage, bool isKnocked, WarPos knockDir);
-    void BeKnocked(WarPos knockedDir);
+    void BeHurted(int32_t damage, bool isKnocked, core::WarPos knockDir);
+    void BeKnocked(core::WarPos knockedDir);
     void ShowBeHurtedEffect();
     void ShowBeKnockedEffect();
     // Stops and forgets a knock effect that is showing.
     void StopBeKnockedEffect();
     // Places the unit and its grid occupancy; the unit's own entry hooks come after.
-    void PlaceOnGrid(WarPos startPos, float worldZ);
+    void PlaceOnGrid(core::WarPos startPos, float worldZ);
     // The tint of the drawn unit this frame.
     platform::Color CurUnitTint() const;
 
     // Whether stepping into `checkPos` on the way to `curTargetPos` is allowed by its blocked code.
-    bool DetectPosIsCanMarch(int32_t checkRes, WarPos checkPos, WarPos curTargetPos) const;
-    bool IsStepAcceptable(WarPos checkPos, WarPos curTargetPos) const;
+    bool DetectPosIsCanMarch(int32_t checkRes, core::WarPos checkPos, core::WarPos curTargetPos) const;
+    bool IsStepAcceptable(core::WarPos checkPos, core::WarPos curTargetPos) const;
 
     // --- What a troop and a commander do differently ---
     // The cell the unit walks toward now, clamped to the grid.
-    virtual WarPos CurMoveTargetPos() const = 0;
+    virtual core::WarPos CurMoveTargetPos() const = 0;
     // Depth of the drawn unit.
     virtual float UnitWorldPosZ() const = 0;
     // The facing of a step that starts now toward `targetPos`, drawn at `targetWorldPos`.
-    virtual platform::Quat RunFacing(WarPos targetPos, const platform::Vec3& targetWorldPos) const = 0;
+    virtual platform::Quat RunFacing(core::WarPos targetPos, const platform::Vec3& targetWorldPos) const = 0;
     // A long-range troop takes its focus from its sub-formation; everyone else scans.
     virtual void FocusBeyondMelee(int32_t maxDist);
     virtual bool UsesCandidateFocus() const { return false; }

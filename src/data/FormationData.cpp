@@ -8,14 +8,17 @@
 #include <set>
 #include <string>
 
-#include "battle/geometry/WarRect.h"
 #include "core/DataError.h"
+#include "core/grid/WarRect.h"
 #include "data/KeyedTableFile.h"
 
 namespace data {
+
+using core::WarPos;
+using core::WarRect;
 namespace {
 
-using battle::WarPos;
+using core::WarPos;
 constexpr int32_t HALF = FormationData::HALF_MAX_LEN_OF_FORMATION_EDGE;
 constexpr int32_t EDGE = FormationData::MAX_LEN_OF_FORMATION_EDGE;
 
@@ -215,8 +218,8 @@ FormationData::FormationData(TroopType wbType, const std::vector<std::vector<int
         SubFormationDatasArray.begin(), SubFormationDatasArray.end(),
         [](const SubFormationData& a, const SubFormationData& b) { return a.FullStrength < b.FullStrength; });
 
-    battle::WarRect extent(WBPosInfos[0].left.Row, WBPosInfos[0].left.Col, WBPosInfos[0].left.Row,
-                           WBPosInfos[0].left.Col);
+    core::WarRect extent(WBPosInfos[0].left.Row, WBPosInfos[0].left.Col, WBPosInfos[0].left.Row,
+                         WBPosInfos[0].left.Col);
     for (const auto& sub : SubFormationDatasArray)
         for (const WarPos& pos : sub.FPosInfos[0].left) extent.Expand(pos);
     DeploymentSpaceCols = extent.MaxCol - extent.MinCol + 1;

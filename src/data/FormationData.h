@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/geometry/WarPos.h"
 #include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
 #include "core/MFList.h"
+#include "core/grid/WarPos.h"
 #include "data/DataLimits.h"
 #include "data/TroopAttribute.h"
 #include "data/TroopType.h"
@@ -64,17 +64,17 @@ public:
         float FPWeight = 0.0f;
         // Per shape, the FullStrength slot positions in slot order; slot i of key 2 is slot i
         // of key 0 turned by 180 degrees.
-        std::array<ByOrientation<core::MFList<battle::WarPos>>, FORMATION_COUNT_PER_CMD> FPosInfos;
+        std::array<ByOrientation<core::MFList<core::WarPos>>, FORMATION_COUNT_PER_CMD> FPosInfos;
         // Working value of the source conversion: the commander cell slots are ordered around.
-        battle::WarPos curStandarPos;
+        core::WarPos curStandarPos;
 
         // Negative when p1 belongs before p2: nearer to curStandarPos first (grid distance), then
         // at equal distance the one more nearly straight along a row or column; 0 otherwise.
-        int32_t CompareFormationPos(const battle::WarPos& p1, const battle::WarPos& p2) const;
+        int32_t CompareFormationPos(const core::WarPos& p1, const core::WarPos& p2) const;
     };
 
     TroopType WBType = TroopType::DEFAULT;
-    std::array<ByOrientation<battle::WarPos>, FORMATION_COUNT_PER_CMD> WBPosInfos;
+    std::array<ByOrientation<core::WarPos>, FORMATION_COUNT_PER_CMD> WBPosInfos;
     float WBFPWeight = 0.0f;
     int32_t TotalUnitStrength = 0;
     TroopType UnitType = TroopType::DEFAULT;

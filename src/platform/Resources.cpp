@@ -26,10 +26,14 @@ std::filesystem::path Resources::BytesFile(std::string_view path) const {
 }
 
 std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) const {
-    std::ifstream in(BytesFile(path), std::ios::binary);
+    // Read in one go: the icon and atlas files run to tens of megabytes.
+    std::ifstream in(BytesFile(path), std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
 }
 

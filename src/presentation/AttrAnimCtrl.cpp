@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"

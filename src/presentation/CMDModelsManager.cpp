@@ -1,16 +1,14 @@
 #include "presentation/CMDModelsManager.h"
 
-#include <algorithm>
+#include <fmt/format.h>
+
 #include <stdexcept>
 
-#include "data/EnumNames.h"
-#include "data/KeyedTableFile.h"
+#include "core/DataError.h"
 #include "data/WarBaseManager.h"
+#include "platform/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/UITexture.h"
-#include "presentation/CMDIconModel.h"
-#include "presentation/IconManager.h"
 
 namespace presentation {
 
@@ -19,31 +17,24 @@ CMDModelsManager& CMDModelsManager::Instance() {
     return instance;
 }
 
-std::string CMDModelsManager::StunClipName(data::TroopType wbType) {
-    return std::string(data::EnumName(wbType)) + "_STUN";
+void CMDModelsManager::LoadData() {
+    std::map<data::TroopType, std::shared_ptr<const platform::ObjectTemplate>> dict;
+    for (data::TroopType type : data::WarBaseManager::Instance().CommanderTypeList()) {
+        const std::string path = fmt::format("{0}/{1}", CMD_MODELS_PREFS_PATH, data::EnumLabel(type));
+        auto prefab = platform::Resources::Instance().LoadTemplate(path);
+        if (!prefab) throw core::DataError(fmt::format("{}: no commander model template", path));
+        dict.emplace(type, std::move(prefab));
+    }
+    cmdPrefDict = std::move(dict);
 }
 
 platform::SceneObject& CMDModelsManager::GetCMDInstance(data::TroopType wbType,
                                                         platform::SceneObject& rootTrans) const {
-    const auto& kinds = data::WarBaseManager::Instance().CommanderTypeList();
-    bool known = false;
-    for (data::TroopType kind : kinds) known = known || kind == wbType;
-    if (!known)
-        throw std::invalid_argument("CMDModelsManager: " + std::string(data::TroopTypeLabel(wbType)) +
-                                    " is not a commander type with a model");
-
-    platform::SceneObject& model =
-        rootTrans.Scene().CreateObject(std::string(data::EnumName(wbType)), &rootTrans);
-    model.SetLayer(rootTrans.Layer());
-    auto& icon = model.AddComponent<platform::UITexture>();
-    const platform::UIWidget* rootWidget = rootTrans.GetComponent<platform::UIWidget>();
-    const float side =
-        rootWidget != nullptr ? std::min(rootWidget->Width(), rootWidget->Height()) : DEFAULT_MODEL_SIZE;
-    icon.SetSize({side, side});
-    if (rootWidget != nullptr) icon.SetDepth(rootWidget->Depth() + 1);
-    icon.SetTexture(IconManager::Instance().GetUnitIconByType(wbType));
-    model.AddComponent<CMDIconModel>();
-    return model;
+    auto it = cmdPrefDict.find(wbType);
+    if (it == cmdPrefDict.end())
+        throw std::out_of_range(
+            fmt::format("no commander model for {} (not a loaded commander kind)", data::EnumLabel(wbType)));
+    return rootTrans.Scene().Instantiate(*it->second, &rootTrans);
 }
 
 }  // namespace presentation

@@ -1,33 +1,37 @@
 #pragma once
-// The commander models the screens show (formation panel, result items, main-menu slots): a new
-// instance of a commander type's model under a given scene node, owned and destroyed by the
-// caller. Until the art pipeline brings live models, the instance is a stand-in made in code: the
-// commander's unit icon on a UITexture (empty while the icons are not loaded), with
-// a CMDIconModel that answers the model's clip requests. The instance is named after the type's
-// enumeration name, as a model template would be. One per process; main thread only.
-#include <string>
+// The commander model templates, one per commander kind, found under "Prefabs/CMD" by the kind's
+// name ("Prefabs/CMD/CMD_ARCHER_1") and instantiated for the screens that show a commander: the
+// commander screens, the main page slots, the formation panel and the result items. Loaded once
+// at start-up after the icons; one instance for the process. Main thread only.
+#include <map>
+#include <memory>
 
 #include "data/TroopType.h"
 
 namespace platform {
+class ObjectTemplate;
 class SceneObject;
-}
+}  // namespace platform
 
 namespace presentation {
 
 class CMDModelsManager {
 public:
     static constexpr const char* CMD_MODELS_PREFS_PATH = "Prefabs/CMD";
-    // Side of the stand-in in UI units when the root has no widget to take the size from.
-    static constexpr float DEFAULT_MODEL_SIZE = 160.0f;
 
     static CMDModelsManager& Instance();
 
-    // A type outside the commander type list is a programming error (std::invalid_argument).
-    // The stand-in takes the size of the root's widget, if it has one, and its layer.
+    // Every kind of the commander table, in its order; a kind without a template is a
+    // core::DataError naming the path, and then nothing is kept.
+    void LoadData();
+    // A new instance of the kind's template under `rootTrans`; the caller destroys it. A kind
+    // that was not loaded is a programming error (std::out_of_range).
     platform::SceneObject& GetCMDInstance(data::TroopType wbType, platform::SceneObject& rootTrans) const;
-    // "CMD_ARCHER_1_STUN": the clip a model plays when its formation has fallen.
-    static std::string StunClipName(data::TroopType wbType);
+    bool HasModel(data::TroopType wbType) const { return cmdPrefDict.count(wbType) != 0; }
+    int32_t ModelCount() const { return static_cast<int32_t>(cmdPrefDict.size()); }
+
+private:
+    std::map<data::TroopType, std::shared_ptr<const platform::ObjectTemplate>> cmdPrefDict;
 };
 
 }  // namespace presentation

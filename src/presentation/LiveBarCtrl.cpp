@@ -1,6 +1,6 @@
 #include "presentation/LiveBarCtrl.h"
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "presentation/ColorManager.h"
 #include "presentation/CommanderOverlays.h"
 #include "presentation/WarParticleManager.h"

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "presentation/CommanderOverlays.h"
 #include "presentation/WarParticleManager.h"
 

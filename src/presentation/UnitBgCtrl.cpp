@@ -21,7 +21,7 @@ void UnitBgCtrl::Init(float zPos, float discScale, data::WarParticleType type, c
     released_ = false;
 }
 
-void UnitBgCtrl::Show(battle::WarPos startPos) {
+void UnitBgCtrl::Show(core::WarPos startPos) {
     const battle::WarScene* scene = battle::WarScene::Current();
     if (scene == nullptr) throw std::logic_error("UnitBgCtrl::Show: no battlefield is current");
     ReleaseParticle();

@@ -22,7 +22,7 @@ public:
     void Init(float zPos, float scale, data::WarParticleType bgType, const platform::Color& color);
 
     // The disc at the centre of cell `startPos` of the current battlefield.
-    void Show(battle::WarPos startPos) override;
+    void Show(core::WarPos startPos) override;
     void Update_PerFrame(const platform::Vec3& curPos, bool isControlled) override;
     // Stops the disc, if any, and forgets it.
     void ReleaseParticle();

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
 #include "platform/Resources.h"

@@ -7,7 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "platform/EngineRandom.h"
 #include "presentation/PresentationClock.h"
 

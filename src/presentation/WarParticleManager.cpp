@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
 #include "platform/Log.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "battle/geometry/WarUtils.h"
 #include "data/WarBaseManager.h"
 #include "progress/AdsManager.h"
+#include "progress/EconomyTables.h"
 #include "progress/ProgressUi.h"
 
 namespace progress {
@@ -32,7 +32,7 @@ void StoreUtils::ShowNotEnoughDialog(bool gems) {
 bool StoreUtils::Charge(data::TroopType cmdType, int32_t levelIndex, UGCInfos& record) {
     const bool gems = IsPricedInGems(cmdType);
     const auto& table =
-        gems ? battle::WarUtils::DIAMONDS_COST_REFS_LEVELS : battle::WarUtils::COINS_COST_REFS_LEVELS;
+        gems ? EconomyTables::DIAMONDS_COST_REFS_LEVELS : EconomyTables::COINS_COST_REFS_LEVELS;
     int32_t price = table[static_cast<size_t>(levelIndex)].GetVal();
     if (!(gems ? record.CheckIfGemEnough(price) : record.CheckIfGoldEnough(price))) {
         ShowNotEnoughDialog(gems);
@@ -46,8 +46,8 @@ bool StoreUtils::Charge(data::TroopType cmdType, int32_t levelIndex, UGCInfos& r
 }
 
 int32_t StoreUtils::RecruitPrice(int32_t unlockedSlotCount) {
-    auto index = static_cast<size_t>(std::clamp(unlockedSlotCount, 1, battle::WarUtils::MAX_LEVEL_INDEX));
-    return battle::WarUtils::COINS_COST_REFS_LEVELS[index].GetVal();
+    auto index = static_cast<size_t>(std::clamp(unlockedSlotCount, 1, data::MAX_LEVEL_INDEX));
+    return EconomyTables::COINS_COST_REFS_LEVELS[index].GetVal();
 }
 
 bool StoreUtils::Recruit(UGCInfos& record) {

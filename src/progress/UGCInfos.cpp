@@ -5,9 +5,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "battle/geometry/WarUtils.h"
 #include "core/DataError.h"
 #include "data/WarBaseManager.h"
+#include "progress/EconomyTables.h"
 #include "progress/GameUser.h"
 #include "progress/ProgressUi.h"
 #include "progress/StoreUtils.h"
@@ -241,7 +241,7 @@ void UGCInfos::SetAllDefaultInfos() {
         formationInfosDict[type] = entry.get();
         formationInfosList.push_back(std::move(entry));
     }
-    coins.SetVal(battle::WarUtils::COINS_COST_REFS_LEVELS[1].GetVal());
+    coins.SetVal(EconomyTables::COINS_COST_REFS_LEVELS[1].GetVal());
     diamonds.SetVal(0);
     trophies.SetVal(0);
     curTask.SetVal(1);
@@ -287,7 +287,7 @@ void UGCInfos::IncrTrophies() {
 
 void UGCInfos::TryToFinishCurTask() {
     // Task 2 is looked at first, so a task-1 finish never pays task 2 in the same check.
-    int32_t reward = battle::WarUtils::TASK_REWARDS_DIAMONDS.GetVal();
+    int32_t reward = EconomyTables::TASK_REWARDS_DIAMONDS.GetVal();
     if (curTask.GetVal() == 2 && trophies.GetVal() >= TROPHIES_TO_FINISH_TASK_2) {
         AddGem(reward);
         curTask.SetVal(1);

@@ -4,8 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
+#include "data/DataLimits.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIFields.h"
@@ -13,7 +14,7 @@
 namespace screens {
 
 void FormIndexBtnCtrl::SetIndex(int32_t value) {
-    if (value < 0 || value >= battle::WarUtils::FORMATION_COUNT_PER_CMD)
+    if (value < 0 || value >= data::FORMATION_COUNT_PER_CMD)
         throw std::out_of_range("formation button index " + std::to_string(value) + " is outside 0..7");
     index = value;
 }

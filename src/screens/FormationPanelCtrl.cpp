@@ -6,16 +6,19 @@
 #include "battle/Formation.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/WarBase.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
+#include "data/DataLimits.h"
 #include "data/EnumNames.h"
 #include "data/FormationData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIFields.h"
 #include "platform/ui/UIProgressBar.h"
+#include "platform/ui/UITexture.h"
 #include "platform/ui/UIWidget.h"
-#include "presentation/CMDModelsManager.h"
 #include "presentation/ColorManager.h"
+#include "presentation/IconManager.h"
+#include "screens/CMDModelSlot.h"
 #include "screens/ChildLookup.h"
 
 namespace screens {
@@ -46,10 +49,17 @@ void FormationPanelCtrl::OnCreate() {
     cmdModelRoot = &RequireChildAt(self, cmdModelRootPath);
     liveBar = &RequireComponentAt<platform::UIProgressBar>(self, liveBarPath);
     liveBarFg = &RequireComponentAt<platform::UIWidget>(self, liveBarFgPath);
-    for (platform::SceneObject* root : {formBtnsRoot, formSlotsRoot})
-        if (root->Children().size() != static_cast<size_t>(battle::WarUtils::FORMATION_COUNT_PER_CMD))
+    const presentation::IconManager& icons = presentation::IconManager::Instance();
+    for (platform::SceneObject* root : {formBtnsRoot, formSlotsRoot}) {
+        if (root->Children().size() != static_cast<size_t>(data::FORMATION_COUNT_PER_CMD))
             throw std::runtime_error(self.Name() + ": \"" + root->Name() +
                                      "\" needs one child per shape (8)");
+        for (int32_t i = 0; i < data::FORMATION_COUNT_PER_CMD; ++i) {
+            const platform::SceneObject& shapeObj = *root->Children()[static_cast<size_t>(i)];
+            RequireComponentAt<platform::UITexture>(shapeObj, SHAPE_ICON_CHILD)
+                .SetTexture(icons.GetFormationIcon(i));
+        }
+    }
 }
 
 void FormationPanelCtrl::ShowForCMD(battle::PlayerItem_Formation* formItem) {
@@ -78,7 +88,7 @@ void FormationPanelCtrl::Refresh() {
     UpdateCMDModel(curFormItem->FormWarData().BaseData->WBType);
     const battle::Formation* formation = curFormItem->Form();
     const int32_t current = formation != nullptr ? formation->CurFormationIndex() : -1;
-    for (int32_t i = 0; i < battle::WarUtils::FORMATION_COUNT_PER_CMD; ++i) {
+    for (int32_t i = 0; i < data::FORMATION_COUNT_PER_CMD; ++i) {
         formBtnsRoot->Children()[static_cast<size_t>(i)]->SetActive(i != current);
         formSlotsRoot->Children()[static_cast<size_t>(i)]->SetActive(i == current);
     }
@@ -107,7 +117,7 @@ void FormationPanelCtrl::UpdateLiveBar() {
 void FormationPanelCtrl::UpdateCMDModel(data::TroopType cmdType) {
     if (cmdModel != nullptr && cmdModel->Name() == data::EnumName(cmdType)) return;
     DestroyCMDModel();
-    cmdModel = &presentation::CMDModelsManager::Instance().GetCMDInstance(cmdType, *cmdModelRoot);
+    cmdModel = &InstantiateCMDModelIn(cmdType, *cmdModelRoot);
 }
 
 void FormationPanelCtrl::DestroyCMDModel() {

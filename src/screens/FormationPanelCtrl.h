@@ -7,7 +7,8 @@
 //
 // Template fields (child paths): "FormBtnsRoot" (8 children: the shape buttons, child i for
 // shape i), "FormSlotsRoot" (8 children: the current-shape markers), "CMDModelRoot", "LiveBar"
-// (a UIProgressBar), "LiveBarFg" (its foreground widget).
+// (a UIProgressBar), "LiveBarFg" (its foreground widget). Each button and marker has a UITexture
+// child "Icon", which shows the shape's formation icon (IconManager, loaded at start-up).
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -30,6 +31,7 @@ class FormationPanelCtrl final : public platform::Component {
 public:
     // Below this share of its live the commander's bar turns to the danger colour.
     static constexpr float LIVE_BAR_DANGER_FATOR = 0.32f;
+    static constexpr const char* SHAPE_ICON_CHILD = "Icon";
 
     // Shows the panel for `formItem`; a null item hides it.
     void ShowForCMD(battle::PlayerItem_Formation* formItem);

@@ -17,6 +17,8 @@ bool UIGameLoader::ConfigureField(const std::string& key, const nlohmann::json& 
         barPath_ = platform::uifields::String(key, value);
     } else if (key == "ProgressLbl") {
         progressLblPath_ = platform::uifields::String(key, value);
+    } else if (key == "MessageLbl") {
+        messageLblPath_ = platform::uifields::String(key, value);
     } else {
         return UIBehaviour::ConfigureField(key, value);
     }
@@ -26,7 +28,14 @@ bool UIGameLoader::ConfigureField(const std::string& key, const nlohmann::json& 
 void UIGameLoader::OnInit() {
     bar_ = &RequireChild<platform::UIProgressBar>(barPath_);
     if (!progressLblPath_.empty()) progressLbl_ = &RequireChild<platform::UILabel>(progressLblPath_);
+    if (!messageLblPath_.empty()) messageLbl_ = &RequireChild<platform::UILabel>(messageLblPath_);
     UpdateLoadingProgress(bar_->Value());
+}
+
+void UIGameLoader::ShowLoadFailure(const std::string& message) {
+    if (messageLbl_ == nullptr) return;
+    messageLbl_->SetText(message);
+    messageLbl_->SetColor(FAILURE_COLOR);
 }
 
 void UIGameLoader::UpdateLoadingProgress(float progress) {

@@ -6,12 +6,13 @@
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarJudge.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "battle/hooks/CommandItemHooks.h"
 #include "platform/ui/UIFields.h"
 #include "platform/ui/UILabel.h"
 #include "progress/UserInfos.h"
 #include "screens/FormationPanelCtrl.h"
+#include "screens/UIManager.h"
 #include "screens/WarTutorialPrefCtrl.h"
 
 namespace screens {
@@ -93,11 +94,15 @@ void UIWar::UpdateWarInfos() {
     clockLbl->SetText(battle::WarUtils::GetTimeStrFromTotalSecs(secs));
 }
 
-void UIWar::ShowFormationPanel(battle::PlayerItem_Formation* playerForItem) {
+void UIWar::Show() {
+    if (UIManager* manager = UIManager::Instance()) manager->ShowWindow(this);
+}
+
+void UIWar::ShowFormPanel(battle::PlayerItem_Formation* playerForItem) {
     formPanelCtrl->ShowForCMD(playerForItem);
 }
 
-void UIWar::HideFormationPanel() {
+void UIWar::HideFormPanel() {
     HideFormTutorial();
     formPanelCtrl->Hide();
 }

@@ -32,11 +32,13 @@ public:
     static constexpr int32_t DISPLAY_WAR_TARGET_TUTORIAL_TIMES = 2;
     static constexpr platform::Color RED_CLOCK_COLOR{1.0f, 0.27f, 0.22f, 1.0f};
 
+    // Pushes the window on the window stack (the war's last loading step).
+    void Show() override;
     // After every processed tick: the time left, red from RED_CLOCK_TEXT_SECS on.
-    void UpdateWarInfos();
-    // One of the player's formations was selected / unselected.
-    void ShowFormationPanel(battle::PlayerItem_Formation* playerForItem);
-    void HideFormationPanel();
+    void UpdateWarInfos() override;
+    // One of the player's formations was selected (a null item hides the panel) / unselected.
+    void ShowFormPanel(battle::PlayerItem_Formation* playerForItem) override;
+    void HideFormPanel() override;
     void ShowFormTutorial() override;
     void HideFormTutorial() override;
     // A networked match's notices; an offline battle has none.

@@ -6,14 +6,15 @@
 #include "battle/Formation.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
+#include "data/EnumNames.h"
 #include "data/FormationData.h"
 #include "platform/i18n/Localization.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UIFields.h"
 #include "platform/ui/UILabel.h"
-#include "presentation/CMDIconModel.h"
-#include "presentation/CMDModelsManager.h"
+#include "presentation/CMDIconAnim.h"
+#include "screens/CMDModelSlot.h"
 #include "screens/ChildLookup.h"
 
 namespace screens {
@@ -89,13 +90,12 @@ void WarResultItemCtrl::OnEnable() {
 
 void WarResultItemCtrl::ShowModel(const battle::PlayerItem_Formation& item) {
     if (cmdModel != nullptr) Scene().DestroyImmediate(*cmdModel);
-    cmdModel = &presentation::CMDModelsManager::Instance().GetCMDInstance(item.FormWarData().BaseData->WBType,
-                                                                          *cmdModelRoot);
+    cmdModel = &InstantiateCMDModelIn(item.FormWarData().BaseData->WBType, *cmdModelRoot);
 }
 
 void WarResultItemCtrl::PlayDeadAnim(const battle::PlayerItem_Formation& item) {
-    if (auto* model = cmdModel->GetComponent<presentation::CMDIconModel>())
-        model->Play(presentation::CMDModelsManager::StunClipName(item.FormWarData().BaseData->WBType));
+    if (auto* model = cmdModel->GetComponent<presentation::CMDIconAnim>())
+        model->Play(std::string(data::EnumName(item.FormWarData().BaseData->WBType)) + STUN_CLIP_SUFFIX);
     deadObj->SetActive(true);
 }
 

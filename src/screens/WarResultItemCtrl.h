@@ -30,6 +30,8 @@ class WarResultItemCtrl final : public platform::Component {
 public:
     // Levels above this show their number in the label's gradient.
     static constexpr int32_t GRADIENT_LEVEL_INDEX_ABOVE = 7;
+    // The model clip of a fallen commander: the kind's name and this.
+    static constexpr const char* STUN_CLIP_SUFFIX = "_STUN";
 
     void SetPlayerWarResult(battle::PlayerWarResultType result) { playerWarResult = result; }
     bool IsMe() const { return isMe; }

@@ -22,7 +22,7 @@ void WarTutorialPrefCtrl::Destroy() {
 void WarTutorialPrefCtrl::Update() {
     const battle::WarScene* scene = battle::WarScene::Current();
     if (lockingForm == nullptr || scene == nullptr) return;
-    const battle::WarPos cell = lockingForm->CurPos();
+    const core::WarPos cell = lockingForm->CurPos();
     const float depth = GetTransform().Position().z;
     GetTransform().SetPosition(scene->ConvertScenePosToWorldPos(cell.Row, cell.Col, depth));
 }

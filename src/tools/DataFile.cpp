@@ -97,7 +97,7 @@ Json CommanderJson(const data::WarBaseData& c) {
         {"BaseAttrForLevel", LevelsJson(c.BaseAttrForLevel)}};
 }
 
-Json PosJson(const battle::WarPos& p) {
+Json PosJson(const core::WarPos& p) {
     return Json::array({p.Row, p.Col});
 }
 
@@ -107,7 +107,7 @@ Json ShapePicture(const data::FormationData& f, int32_t shape) {
     constexpr int32_t H = data::FormationData::HALF_MAX_LEN_OF_FORMATION_EDGE;
     constexpr int32_t E = data::FormationData::MAX_LEN_OF_FORMATION_EDGE;
     std::vector<std::string> rows(E, std::string(E, '.'));
-    auto put = [&](const battle::WarPos& p, char c) {
+    auto put = [&](const core::WarPos& p, char c) {
         if (p.Row >= -H && p.Row <= H && p.Col >= -H && p.Col <= H)
             rows[static_cast<size_t>(p.Row + H)][static_cast<size_t>(p.Col + H)] = c;
     };

@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <exception>
 
+#include "data/FormationManager.h"
+#include "data/TroopsManager.h"
+#include "data/WarBaseManager.h"
 #include "platform/Resources.h"
 #include "tools/DataBuild.h"
 #include "tools/DataDump.h"
+#include "tools/StandInArtFiles.h"
 
 namespace tools {
 namespace {
@@ -33,6 +37,20 @@ int RunBuild(const std::string& content, const std::string& out) {
     return 0;
 }
 
+// The stand-in art from the tables the data build wrote into `out`.
+int RunStandIns(const std::string& out) {
+    auto start = std::chrono::steady_clock::now();
+    platform::Resources::Instance().SetRoot(out);
+    data::TroopsManager::Instance().LoadDatas();
+    data::WarBaseManager::Instance().LoadDatas();
+    data::FormationManager::Instance().LoadDatas();
+    const auto files = StandInArtFiles::Make();
+    StandInArtFiles::WriteTo(files, out);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("Wrote %zu stand-in art files into %s in %.1f ms\n", files.size(), out.c_str(), ms);
+    return 0;
+}
+
 }  // namespace
 
 int RunGameTool(int argc, char** argv) {
@@ -45,6 +63,11 @@ int RunGameTool(int argc, char** argv) {
     build->add_option("--content", content, "The content folder (holding tables/*.json)");
     build->add_option("--out", out, "The resources folder to write DB/<NAME>.bytes into")->required();
 
+    std::string standInOut;
+    auto* standIns = cli.add_subcommand(
+        "standins", "Write the stand-in atlases, icons and effect sheet beside the built tables");
+    standIns->add_option("--out", standInOut, "The resources folder the data build wrote")->required();
+
     std::string resources;
     std::string path;
     bool shapes = false;
@@ -56,6 +79,7 @@ int RunGameTool(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     try {
         if (build->parsed()) return RunBuild(content, out);
+        if (standIns->parsed()) return RunStandIns(standInOut);
         std::filesystem::path root =
             resources.empty() ? platform::Resources::Instance().Root() : std::filesystem::path(resources);
         std::string json = DumpDataFile(ResolveDumpTarget(path, root), shapes);

@@ -1,7 +1,8 @@
 #pragma once
 // A real battle for the side and group AI tests: the built troop, commander, formation, bullet,
-// shape-mark and random tables, a grid, command items for two armies and the tick engine, whose
-// AI step runs the war's two side-AI slots. The decision stream is seeded per test.
+// shape-mark and random tables, a grid, command items for two armies and the tick engine with the
+// war's tick participants, whose AI step runs the war's two side-AI slots. The decision stream is seeded per
+// test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,9 +21,10 @@
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/WarBase.h"
 #include "battle/WarScene.h"
+#include "battle/war/IWarSideAIs.h"
+#include "battle/war/WarTickParticipants.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
 #include "data/FormationManager.h"
@@ -34,46 +36,41 @@
 namespace aitest {
 
 using battle::Formation;
-using battle::WarPos;
-using battle::WarRect;
 using core::FSMEvent;
 using core::FSMState;
+using core::WarPos;
+using core::WarRect;
 using data::TroopType;
 
 using Entries = std::vector<std::pair<std::string, int32_t>>;
 
-// The war's managers as the tick engine drives them, with the two side-AI slots in step 3.
-class AIParticipants final : public battle::TickParticipants {
+// The war's two side-AI slots, counting every update in which a side AI took a value of the
+// battle sequence (it never may).
+class CountingSideAIs final : public battle::IWarSideAIs {
 public:
-    AIParticipants(battle::PlayerItemManager& items, ai::WarGlobalAIs& ais) : items(items), ais(ais) {}
-    void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
-        battle::BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
-    }
-    void TakeItemNotificationsByTick(battle::NotificationList& into) override {
-        items.TakeItemNotificationsByTick(into);
-    }
-    void ProcessItems(const battle::NotificationList* list) override { items.ProcessItems(list); }
-    void UpdatePlayerItems_OnTick(int32_t tick) override { items.UpdatePlayerItems_OnTick(tick); }
+    explicit CountingSideAIs(ai::WarGlobalAIs& ais) : ais(ais) {}
+    void CreateGlobalAI(bool isPlayer) override { ais.CreateGlobalAI(isPlayer); }
+    bool HasGlobalAI(bool isPlayer) const override { return ais.HasGlobalAI(isPlayer); }
     void UpdateGlobalAI(int32_t tick) override {
         const int32_t before = core::MyRandom::Index();
         ais.UpdateGlobalAI(tick);
-        // The AI may never take a value of the battle sequence.
         if (core::MyRandom::Index() != before) ++battleDrawsByAI;
     }
-    void UpdateAllFormations_PerTick(int32_t tick, bool camp) override {
-        battle::FormationManager::Instance().UpdateAllFormations_PerTick(tick, camp);
-    }
-    void UpdateWarProgress(int32_t) override {}
-    void UpdateWarInfos() override {}
-    void JudgeWar(int32_t) override {}
-    float GetFps() const override { return 30.0f; }
+    void ReleaseGlobalAIs() override { ais.ReleaseGlobalAIs(); }
 
     int32_t battleDrawsByAI = 0;
 
 private:
-    battle::PlayerItemManager& items;
     ai::WarGlobalAIs& ais;
 };
+
+inline battle::WarTickParticipants::Managers AIManagers(battle::PlayerItemManager& items,
+                                                        battle::IWarSideAIs& sideAIs) {
+    battle::WarTickParticipants::Managers managers = battle::WarTickParticipants::BulletsAndFormations();
+    managers.items = &items;
+    managers.sideAIs = &sideAIs;
+    return managers;
+}
 
 class AIBattleTest : public ::testing::Test {
 protected:
@@ -104,7 +101,7 @@ protected:
         ticks.ApplyWarDatas(participants);
         battle::BulletsManager::Instance().Reset();
         battle::BulletsManager::Instance().ApplyWarDatas(ticks, &scene);
-        participants.battleDrawsByAI = 0;
+        countingAIs.battleDrawsByAI = 0;
     }
     void CloseBattle() {
         ais.ReleaseGlobalAIs();
@@ -166,14 +163,14 @@ protected:
     // The aggregates the AI reads, set by hand: the origin (through the commander's cell, which
     // must stay on the grid) and the claimed rectangle. The troops stay where they are, so a
     // test that places formations runs no tick afterwards.
-    void Place(Formation* formation, WarPos origin, WarRect rect) {
+    void Place(Formation* formation, core::WarPos origin, core::WarRect rect) {
         battle::WarBase* wb = formation->WB();
-        const WarPos cell = origin + formation->curWBLocalPos;
+        const core::WarPos cell = origin + formation->curWBLocalPos;
         scene.MoveAttackableItemStep(wb, wb->CurPos.Row, wb->CurPos.Col, cell.Row, cell.Col);
         wb->CurPos = wb->stepPos = cell;
         formation->CurActiveFPosRect = rect;
     }
-    static WarRect Cell(int32_t row, int32_t col) { return WarRect(row, col, row, col); }
+    static core::WarRect Cell(int32_t row, int32_t col) { return core::WarRect(row, col, row, col); }
 
     std::vector<Entries> Queue() const {
         std::vector<Entries> out;
@@ -190,7 +187,8 @@ protected:
     battle::TickManager& ticks = battle::TickManager::Instance();
     battle::PlayerItemManager items;
     ai::WarGlobalAIs ais{items, battle::FormationManager::Instance(), ticks};
-    AIParticipants participants{items, ais};
+    CountingSideAIs countingAIs{ais};
+    battle::WarTickParticipants participants{AIManagers(items, countingAIs)};
     std::unique_ptr<battle::PlayerManager> players = std::make_unique<battle::PlayerManager>();
     battle::PlayerInfos* me = nullptr;
     battle::PlayerInfos* opponent = nullptr;

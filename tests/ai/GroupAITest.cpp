@@ -13,6 +13,8 @@
 #include "ai/FormationAIDataManager.h"
 #include "data/TroopsManager.h"
 
+using core::WarPos;
+using core::WarRect;
 using namespace aitest;
 using ai::GroupAI;
 

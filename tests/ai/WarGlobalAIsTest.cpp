@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "AIBattleFixture.h"
-#include "core/ClientEventManager.h"
-#include "progress/TutorialStep.h"
-#include "progress/UserInfos.h"
 
 using namespace aitest;
 
@@ -56,29 +53,20 @@ protected:
     }
 };
 
-TEST_F(WarGlobalAIsTest, OnlyAFinishedWarTutorialGivesTheOpponentASideAIAndReleaseEmptiesBothSlots) {
+TEST_F(WarGlobalAIsTest, EachSlotGetsASideAIOfItsOwnSideAndReleaseEmptiesBoth) {
     StartThreeOnThree();
-    core::ClientEventManager bus;
-    progress::UserInfos user(bus);
-    user.SetAllDefaultInfos();
+    EXPECT_FALSE(ais.HasGlobalAI(false));
+    EXPECT_FALSE(ais.HasGlobalAI(true));
 
-    ais.PrepareAI(user);
-    EXPECT_EQ(ais.GetGlobalAI(false), nullptr);
-    EXPECT_EQ(ais.GetGlobalAI(true), nullptr);
-    for (int32_t i = 0; i < 40; ++i) RunTick();
-    for (const auto& [tick, list] : ticks.GetTickInfosDict())
-        EXPECT_TRUE(!list || list->size == 0) << "the tutorial opponent commands nothing, tick " << tick;
-
-    user.FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
-    ais.PrepareAI(user);
+    ais.CreateGlobalAI(false);
     ASSERT_NE(ais.GetGlobalAI(false), nullptr);
     EXPECT_FALSE(ais.GetGlobalAI(false)->IsPlayer());
-    EXPECT_EQ(ais.GetGlobalAI(true), nullptr);
+    EXPECT_FALSE(ais.HasGlobalAI(true));
 
     // A computer-against-computer battle fills the player's slot too.
-    ai::GlobalAI& playerAI = ais.CreateGlobalAI(true);
-    EXPECT_TRUE(playerAI.IsPlayer());
-    EXPECT_EQ(ais.GetGlobalAI(true), &playerAI);
+    ais.CreateGlobalAI(true);
+    ASSERT_NE(ais.GetGlobalAI(true), nullptr);
+    EXPECT_TRUE(ais.GetGlobalAI(true)->IsPlayer());
 
     ais.ReleaseGlobalAIs();
     EXPECT_EQ(ais.GetGlobalAI(false), nullptr);
@@ -100,7 +88,7 @@ TEST_F(WarGlobalAIsTest, TheSameDecisionSeedMakesTheSameBattleWhateverTheGeneral
     EXPECT_EQ(busy.checks, quiet.checks);
     EXPECT_EQ(busy.battleIndex, quiet.battleIndex);
     EXPECT_NE(other.lists, quiet.lists) << "another decision seed decides otherwise";
-    EXPECT_EQ(participants.battleDrawsByAI, 0) << "the side AIs took values of the battle sequence";
+    EXPECT_EQ(countingAIs.battleDrawsByAI, 0) << "the side AIs took values of the battle sequence";
 }
 
 TEST_F(WarGlobalAIsTest, TwoSideAIsFightABattleWithNothingButTheCommandsAPlayerHas) {
@@ -144,7 +132,7 @@ TEST_F(WarGlobalAIsTest, TwoSideAIsFightABattleWithNothingButTheCommandsAPlayerH
     for (Formation* f : formations.formationsList)
         if (!f->IsEnd()) left += f->CurUnitStrength;
     EXPECT_LT(left, troops / 2) << "after " << played << " ticks";
-    EXPECT_EQ(participants.battleDrawsByAI, 0);
+    EXPECT_EQ(countingAIs.battleDrawsByAI, 0);
 }
 
 }  // namespace

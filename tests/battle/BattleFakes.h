@@ -10,9 +10,9 @@
 #include "battle/Bullet.h"
 #include "battle/IAttackableItem.h"
 #include "battle/IFormItemDirectory.h"
-#include "battle/IInputHandlerRegistry.h"
 #include "battle/TickParticipants.h"
 #include "battle/WarScene.h"
+#include "battle/input/IInputHandlerRegistry.h"
 
 namespace battle::testing {
 
@@ -28,19 +28,19 @@ inline PlayerItem_Formation* FakeItem(int index) {
 
 struct Hit {
     std::string unit;
-    WarPos bulletDir;
+    core::WarPos bulletDir;
     int32_t attack;
 };
 
 class FakeUnit final : public IAttackableItem {
 public:
-    FakeUnit(std::string name, bool isPlayer, WarPos pos, Formation* form = FakeForm(0),
+    FakeUnit(std::string name, bool isPlayer, core::WarPos pos, Formation* form = FakeForm(0),
              bool isWarBase = false)
         : name(std::move(name)), player(isPlayer), pos(pos), form(form), warBase(isWarBase) {}
 
     bool IsEnd() const override { return dead; }
     bool IsPlayer() const override { return player; }
-    WarPos CurWarPos() const override { return pos; }
+    core::WarPos CurWarPos() const override { return pos; }
     bool IsStanding() const override { return standing; }
     Formation* BindingForm() const override { return form; }
     bool IsWarBase() const override { return warBase; }
@@ -55,14 +55,14 @@ public:
         return *this;
     }
     // Steps to `to`, moving its occupancy.
-    void StepTo(WarScene& scene, WarPos to) {
+    void StepTo(WarScene& scene, core::WarPos to) {
         scene.MoveAttackableItemStep(this, pos.Row, pos.Col, to.Row, to.Col);
         pos = to;
     }
 
     std::string name;
     bool player;
-    WarPos pos;
+    core::WarPos pos;
     Formation* form;
     bool warBase;
     bool standing = true;

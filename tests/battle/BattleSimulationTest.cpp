@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "UnitsFixture.h"
-#include "support/BulletsAndFormationsParticipants.h"
+#include "battle/war/WarTickParticipants.h"
 
+using core::WarPos;
 using namespace unitsfixture;
 
 namespace {
 
 constexpr Picture SIXTEEN{".......", ".11....", ".222...", ".22C...", ".33333.", ".3333..", "......."};
 constexpr Picture ARCHERS{".......", ".......", "..11...", "..1C...", "..11...", ".......", "......."};
-
-using BulletsAndFormations = testsupport::BulletsAndFormationsParticipants;
 
 struct Outcome {
     int32_t endTick = 0;
@@ -134,7 +133,7 @@ protected:
         return outcome;
     }
 
-    BulletsAndFormations participants;
+    battle::WarTickParticipants participants{battle::WarTickParticipants::BulletsAndFormations()};
 };
 
 TEST_F(BattleSimulationTest, AFightRunsToAnEndWithTheGridConsistentAndRepeatsExactly) {

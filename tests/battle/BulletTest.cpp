@@ -8,13 +8,15 @@
 #include "battle/BulletsManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
 #include "support/RecordingBulletEffects.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
 using data::BulletAttackType;

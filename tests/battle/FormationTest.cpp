@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "UnitsFixture.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
 #include "support/RecordingWarCameraCtrl.h"
 
+using core::WarPos;
+using core::WarRect;
 using namespace unitsfixture;
 using battle::WarUtils;
 

@@ -14,12 +14,11 @@
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/Troop.h"
 #include "battle/WarBase.h"
 #include "battle/WarJudge.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
@@ -30,12 +29,14 @@
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
+using battle::WarTutorialStep;
 using data::TroopType;
-using progress::TutorialStep;
 
-using testing::ItemsParticipants;
+using testing::ItemsManagers;
 using testing::PrepareItemsBattle;
 
 // The battle input controller's tap stack: newest handler first, the battlefield's last.
@@ -148,7 +149,7 @@ protected:
     WarScene scene;
     TickManager& ticks = TickManager::Instance();
     PlayerItemManager items;
-    ItemsParticipants participants{items};
+    WarTickParticipants participants{ItemsManagers(items)};
     PlayerManager players;
     TapStack taps;
     PlayerInfos* me = nullptr;
@@ -364,8 +365,8 @@ TEST_F(PlayerItemTest, TapsWhileSelectedBecomeOrdersAndEndTheSelection) {
     EXPECT_TRUE(taps.Tap(scene, ScreenOf(enemyCmd + WarPos(1, 1))));
     EXPECT_EQ(Queue(), (Entries{{{"i", 0}, {"t", 2}, {"1", 101}}}));
     EXPECT_FALSE(Item(0)->IsSelected());
-    EXPECT_TRUE(hooks.steps.IsTutorialFinished(TutorialStep::WAR_CMD_ATK));
-    EXPECT_FALSE(hooks.steps.IsTutorialFinished(TutorialStep::WAR_CMD_MOVEMENT));
+    EXPECT_TRUE(hooks.steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_ATK));
+    EXPECT_FALSE(hooks.steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_MOVEMENT));
 
     // On an enemy troop away from every enemy commander: only a move there.
     WarPos troopCell;
@@ -382,7 +383,7 @@ TEST_F(PlayerItemTest, TapsWhileSelectedBecomeOrdersAndEndTheSelection) {
     EXPECT_TRUE(taps.Tap(scene, ScreenOf(troopCell)));
     EXPECT_EQ(Queue().back(), (std::vector<std::pair<std::string, int32_t>>{
                                   {"i", 0}, {"t", 1}, {"r", troopCell.Row}, {"e", troopCell.Col}}));
-    EXPECT_TRUE(hooks.steps.IsTutorialFinished(TutorialStep::WAR_CMD_MOVEMENT));
+    EXPECT_TRUE(hooks.steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_MOVEMENT));
 
     // On another of the player's formations: a move, not a new selection.
     items.OnSelectedPlayerFormationItem(Item(0));
@@ -421,7 +422,7 @@ TEST_F(PlayerItemTest, TheTutorialFormationInvitesFromTickTwoAndHintsStepByStep)
     EXPECT_EQ(invite->destroyCount, 1);
     EXPECT_EQ(hooks.screen.calls, (std::vector<std::string>{"show form tutorial"}));
     core::ClientEventManager::Instance().FireEvent(core::ClientEvent::CE_FORMATION_INDEX_CHOSEN, 1);
-    EXPECT_TRUE(hooks.steps.IsTutorialFinished(TutorialStep::WAR_CMD_FORMATION));
+    EXPECT_TRUE(hooks.steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_FORMATION));
 
     // Ten ticks after the unselection the invitation comes back.
     const int32_t unselectedAt = ticks.CurTick();
@@ -438,7 +439,7 @@ TEST_F(PlayerItemTest, TheTutorialFormationInvitesFromTickTwoAndHintsStepByStep)
     EXPECT_EQ(hooks.markers.markers[2]->worldPos,
               scene.ConvertScenePosToWorldPos(above.Row, above.Col, WarUtils::WAR_TUTORIAL_EFFECT_POS_Z));
     EXPECT_EQ(hooks.markers.markers[2]->lockingForm, nullptr);
-    hooks.steps.FinishTutorial(TutorialStep::WAR_CMD_MOVEMENT);
+    hooks.steps.FinishTutorial(WarTutorialStep::WAR_CMD_MOVEMENT);
     items.UnSelectCurPlayerForItem();
 
     // Then the attack hint on the first enemy formation still standing.
@@ -446,7 +447,7 @@ TEST_F(PlayerItemTest, TheTutorialFormationInvitesFromTickTwoAndHintsStepByStep)
     ASSERT_EQ(hooks.markers.markers.size(), 4u);
     const Formation* firstEnemy = FormationManager::Instance().GetEnemyFormationList(true)[0];
     EXPECT_EQ(hooks.markers.markers[3]->lockingForm, firstEnemy);
-    hooks.steps.FinishTutorial(TutorialStep::WAR_CMD_ATK);
+    hooks.steps.FinishTutorial(WarTutorialStep::WAR_CMD_ATK);
     items.UnSelectCurPlayerForItem();
     EXPECT_EQ(hooks.markers.LiveCount(), 0);
 
@@ -464,7 +465,7 @@ TEST_F(PlayerItemTest, TutorialHintsNeedNoBattleScreenAndNoEnemyLeft) {
     items.OnSelectedPlayerFormationItem(Item(0));  // shape hint: no screen, so nothing
     EXPECT_TRUE(noScreen.screen.calls.empty());
     core::ClientEventManager::Instance().FireEvent(core::ClientEvent::CE_FORMATION_INDEX_CHOSEN, 4);
-    noScreen.steps.FinishTutorial(TutorialStep::WAR_CMD_MOVEMENT);
+    noScreen.steps.FinishTutorial(WarTutorialStep::WAR_CMD_MOVEMENT);
 
     Form(100)->Dismiss();
     Form(101)->Dismiss();

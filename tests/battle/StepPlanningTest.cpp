@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "UnitsFixture.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
+#include "data/FormationData.h"
 
+using core::WarPos;
+using core::WarRect;
 using namespace unitsfixture;
 using battle::WarUtils;
 
@@ -70,7 +73,7 @@ TEST_F(StepPlanningTest, EqualCostsKeepTheEarlierCheckPoint) {
     friendly->CurActiveFPosRect = WarRect(13, 26, 15, 28);
     EXPECT_EQ(Plan(far), WarPos(14, 24));
     // A friend in the loose square, or one that has ended, is not in the way.
-    friendly->curFormationIndex = WarUtils::LOOSE_SQUARE_FORMATION_INDEX;
+    friendly->curFormationIndex = data::FormationData::LOOSE_SQUARE_FORMATION_INDEX;
     EXPECT_EQ(Plan(far), WarPos(14, 27));
     friendly->curFormationIndex = 0;
     friendly->isEnd = true;

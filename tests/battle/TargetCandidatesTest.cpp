@@ -6,6 +6,7 @@
 #include "BattleFakes.h"
 #include "UnitsFixture.h"
 
+using core::WarPos;
 using namespace unitsfixture;
 using battle::testing::FakeUnit;
 using SubFormation = battle::Formation::SubFormation;

@@ -4,8 +4,9 @@
 
 #include "BattleFakes.h"
 #include "UnitsFixture.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 
+using core::WarPos;
 using namespace unitsfixture;
 using battle::WarUtils;
 using battle::testing::FakeUnit;

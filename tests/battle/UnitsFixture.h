@@ -38,8 +38,8 @@ namespace unitsfixture {
 using battle::Formation;
 using battle::Troop;
 using battle::WarBase;
-using battle::WarPos;
-using battle::WarRect;
+using core::WarPos;
+using core::WarRect;
 using data::TroopType;
 
 // The attribute keys of a troop or commander row, with a plain melee fighter's values.
@@ -188,7 +188,7 @@ protected:
     // Draws taken since `startIndex` on the counting table (no wrap expected).
     static int32_t DrawsSince(int32_t startIndex) { return core::MyRandom::Index() - startIndex; }
 
-    Formation* Deploy(TroopType wbType, WarPos startPos, bool isPlayerSide, int32_t shape = 0,
+    Formation* Deploy(TroopType wbType, core::WarPos startPos, bool isPlayerSide, int32_t shape = 0,
                       int32_t level = 0) {
         data::FormationWarData warData(wbType, 0, level, shape);
         return battle::FormationManager::Instance().CreateFormation(warData, startPos, isPlayerSide ? 0 : 2,

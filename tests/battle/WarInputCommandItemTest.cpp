@@ -9,15 +9,14 @@
 #include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
-#include "battle/InputController.h"
 #include "battle/ItemsParticipants.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/WarBase.h"
-#include "battle/WarInputController.h"
 #include "battle/WarScene.h"
+#include "battle/input/InputController.h"
+#include "battle/input/WarInputController.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
 #include "data/FormationManager.h"
@@ -27,12 +26,14 @@
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
+
+using core::WarPos;
 namespace {
 
 using data::TroopType;
 using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
 
-using testing::ItemsParticipants;
+using testing::ItemsManagers;
 using testing::PrepareItemsBattle;
 
 class WarInputCommandItemTest : public ::testing::Test {
@@ -83,7 +84,7 @@ protected:
     WarInputController war;
     TickManager& ticks = TickManager::Instance();
     PlayerItemManager items;
-    ItemsParticipants participants{items};
+    WarTickParticipants participants{ItemsManagers(items)};
     PlayerManager players;
 };
 

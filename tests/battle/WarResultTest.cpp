@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/WarResult.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 
 namespace battle {
 namespace {

@@ -5,11 +5,14 @@
 
 #include "battle/BattleFakes.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/MyRandom.h"
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace battle {
+
+using core::WarPos;
+using core::WarRect;
 namespace {
 
 using testing::FakeForm;

@@ -10,7 +10,7 @@
 #include "data/FormationManager.h"
 #include "data/FormationWarData.h"
 
-using battle::WarPos;
+using core::WarPos;
 using data::FormationData;
 using data::FormationManager;
 using data::FormationWarData;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/ClientEventManager.h"
 #include "platform/Audio.h"
@@ -181,6 +182,13 @@ TEST_F(E2AudioControllerTest, TheTemplateNamesTheClipsAndTheInstanceGoesWithItsO
     EXPECT_FALSE(made.MeleeATKSounds.empty());
     EXPECT_FALSE(made.TapSound.empty());
     EXPECT_TRUE(made.Object().SurvivesSceneLoad());
+    // Every clip it names was built: the music rendered from its recipe, the effects copied.
+    std::vector<std::string> clips = made.MainPageBgs;
+    clips.insert(clips.end(), made.BattleBgs.begin(), made.BattleBgs.end());
+    clips.insert(clips.end(), made.MeleeATKSounds.begin(), made.MeleeATKSounds.end());
+    clips.push_back(made.LRATKSound);
+    clips.push_back(made.TapSound);
+    for (const std::string& clip : clips) EXPECT_TRUE(platform::Audio::FindSoundFile(clip)) << clip;
 }
 
 }  // namespace

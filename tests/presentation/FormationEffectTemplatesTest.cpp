@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "platform/Resources.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

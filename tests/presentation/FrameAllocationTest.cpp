@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/MyRandom.h"
 #include "counting/AllocationCount.h"
 #include "presentation/PresentationFixtures.h"

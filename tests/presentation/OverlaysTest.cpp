@@ -6,7 +6,7 @@
 
 #include "battle/BulletsManager.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "battle/hooks/BattleHooks.h"
 #include "battle/hooks/CommandItemHooks.h"
 #include "presentation/BulletEffects.h"

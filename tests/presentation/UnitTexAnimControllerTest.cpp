@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/MyRandom.h"
 #include "presentation/PresentationFixtures.h"
 #include "presentation/UnitTexAnimManager.h"

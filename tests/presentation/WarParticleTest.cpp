@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/DataError.h"
 #include "platform/EngineRandom.h"
 #include "presentation/PresentationFixtures.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The battle screens' tests: the screens fixture with the data tables loaded, the user and
+// The battle screens' tests: the screens fixture with the data tables, the commanders' icons,
+// the formation icons and the commander models loaded as the launch loads them, the user and
 // progress records at their defaults, and a battle of the game's own managers (the test
 // support's driver) that stays loaded until the test ends, so the windows can read its sides
 // and command items. The tests stand in for the war lifecycle where it calls the windows.
@@ -10,6 +11,9 @@
 #include "battle/PlayerItemManager.h"
 #include "battle/TickManager.h"
 #include "core/ClientEventManager.h"
+#include "presentation/CMDIconModels.h"
+#include "presentation/CMDModelsManager.h"
+#include "presentation/IconManager.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/UIWar.h"
@@ -20,7 +24,15 @@ namespace screens_test {
 
 class BattleScreensTest : public ScreensTest {
 protected:
-    static void SetUpTestSuite() { testsupport::BattleDriver::LoadTables(); }
+    static void SetUpTestSuite() {
+        testsupport::BattleDriver::LoadTables();
+        presentation::IconManager& icons = presentation::IconManager::Instance();
+        if (icons.UnitIconCount() == 0)
+            for (int32_t group = 1; group <= 3; ++group) icons.LoadUnitIcons(group);
+        icons.LoadFormationIcons();
+        presentation::CMDIconModels::RegisterMissing();
+        presentation::CMDModelsManager::Instance().LoadData();
+    }
     void SetUp() override {
         ScreensTest::SetUp();
         progress::UserInfos::Instance().SetAllDefaultInfos();

@@ -7,31 +7,22 @@
 #include "ai/WarGlobalAIs.h"
 #include "battle/BulletsManager.h"
 #include "battle/FormationManager.h"
-#include "battle/InputController.h"
-#include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/Troop.h"
 #include "battle/WarBase.h"
-#include "battle/WarInputController.h"
 #include "battle/WarJudge.h"
-#include "battle/WarResult.h"
 #include "battle/WarScene.h"
-#include "battle/WarUnitContext.h"
-#include "battle/hooks/CommandItemHooks.h"
+#include "battle/war/WarSteps.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
 #include "platform/EngineRandom.h"
-#include "presentation/ColorManager.h"
 #include "presentation/PresentationClock.h"
-#include "presentation/UnitTexAnimManager.h"
-#include "presentation/WarParticleManager.h"
-#include "progress/TutorialStep.h"
+#include "presentation/WarPresentation.h"
 
 namespace testsupport {
 
@@ -40,10 +31,6 @@ namespace {
 constexpr float WAR_GOING_TO_END_DURATION = 2.5f;
 // Far beyond the 1050-tick limit at the slowest frame pacing a test uses.
 constexpr int32_t MAX_FRAMES = 200000;
-
-bool WarTutorialFinished() {
-    return battle::CommandItemHooks::TutorialSteps().IsTutorialFinished(progress::TutorialStep::WAR_TUTORIAL);
-}
 
 void Mix(uint64_t& hash, int64_t value) {
     hash ^= static_cast<uint64_t>(value);
@@ -61,55 +48,6 @@ void MixUnit(uint64_t& hash, const battle::WarUnit& unit) {
 }
 
 }  // namespace
-
-// What the tick engine drives, forwarded to the war's managers in the documented step order.
-class BattleDriver::Participants final : public battle::TickParticipants {
-public:
-    Participants(ai::WarGlobalAIs& ais, battle::WarJudge& judge) : ais(ais), judge(judge) {}
-    void UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) override {
-        battle::BulletsManager::Instance().UpdateBulletsFSM_PerTick(tick, isFull);
-    }
-    void TakeItemNotificationsByTick(battle::NotificationList& into) override {
-        battle::PlayerItemManager::Instance().TakeItemNotificationsByTick(into);
-    }
-    void ProcessItems(const battle::NotificationList* items) override {
-        battle::PlayerItemManager::Instance().ProcessItems(items);
-    }
-    void UpdatePlayerItems_OnTick(int32_t tick) override {
-        battle::PlayerItemManager::Instance().UpdatePlayerItems_OnTick(tick);
-    }
-    void UpdateGlobalAI(int32_t tick) override { ais.UpdateGlobalAI(tick); }
-    void UpdateAllFormations_PerTick(int32_t tick, bool camp) override {
-        battle::FormationManager::Instance().UpdateAllFormations_PerTick(tick, camp);
-    }
-    void UpdateWarProgress(int32_t tick) override { judge.UpdateWarProgress(tick); }
-    // No battle screen exists here.
-    void UpdateWarInfos() override {}
-    void JudgeWar(int32_t tick) override { judge.JudgeWar(tick); }
-    float GetFps() const override { return 30.0f; }
-
-private:
-    ai::WarGlobalAIs& ais;
-    battle::WarJudge& judge;
-};
-
-class BattleDriver::UnitContext final : public battle::IWarUnitContext {
-public:
-    explicit UnitContext(const battle::PlayerManager& players) : players(players) {}
-    int32_t LocalPlayerId() const override {
-        return players.MyInfos() ? players.MyInfos()->PlayerId : battle::PlayerManager::MyId;
-    }
-    bool IsLocalPlayerOnPlayerSide() const override {
-        return players.MyInfos() == nullptr || players.MyInfos()->IsPlayer;
-    }
-    bool HasSelectedPlayerFormation() const override {
-        return battle::PlayerItemManager::Instance().CurSelectedPlayerForItem() != nullptr;
-    }
-    bool IsWarTutorialFinished() const override { return WarTutorialFinished(); }
-
-private:
-    const battle::PlayerManager& players;
-};
 
 void BattleDriver::LoadTables() {
     data::TroopsManager::Instance().LoadDatas();
@@ -136,85 +74,52 @@ BattleDriver::BattleDriver(BattleSetup setupIn) : setup(std::move(setupIn)) {
 }
 
 BattleDriver::~BattleDriver() {
-    if (loaded) Clear();
+    Clear();
+}
+
+battle::WarScene* BattleDriver::Scene() const {
+    return war ? war->Scene() : nullptr;
 }
 
 void BattleDriver::Load() {
-    if (loaded) throw std::logic_error("BattleDriver::Load: the battle is already loaded");
+    if (war && war->IsLoaded()) throw std::logic_error("BattleDriver::Load: the battle is already loaded");
     platform::EngineRandom::SeedAll(setup.engineSeed);
+    sideAIs = std::make_unique<ai::WarGlobalAIs>();
+    war = std::make_unique<battle::WarSteps>(*sideAIs, presentation::WarPresentation::Instance());
+    war->onTickDone = [this](int32_t tick) { OnTickCompleted(tick); };
 
     // Matching: the start position and the two sides with their colours.
     core::MyRandom::ResetIndex(setup.startIndex);
-    players = std::make_unique<battle::PlayerManager>();
-    battle::PlayerInfos* me = players->CreateNewPlayer(battle::PlayerManager::MyId, true, true);
+    battle::PlayerManager& players = war->Players();
+    battle::PlayerInfos* me = players.CreateNewPlayer(battle::PlayerManager::MyId, true, true);
     me->Name = "PLAYER";
-    battle::PlayerInfos* them = players->CreateNewPlayer(1, false, false);
+    battle::PlayerInfos* them = players.CreateNewPlayer(1, false, false);
     them->Name = "OPPONENT";
-    presentation::ColorManager::Instance().SetupColorForPlayerInfos(*me, 0);
-    presentation::ColorManager::Instance().SetupColorForPlayerInfos(*them, 1);
+    war->SetupSideColors();
     for (const auto& entry : setup.playerArmy) me->FDataList.Add(entry);
     for (const auto& entry : setup.opponentArmy) them->FDataList.Add(entry);
 
-    // Loading: the routine manager starts afresh.
+    // Loading, with the routine manager afresh.
     core::MyCoroutineManager::Reset();
     gameTime = 0.0f;
     frames = 0;
     completedTick = 0;
     digests.clear();
     ending = false;
-
-    // Step 0: the judge, then the managers reset in the war's order.
-    warResult = std::make_unique<battle::WarResult>();
-    warJudge = std::make_unique<battle::WarJudge>(battle::WarJudge::DEFAULT_WAR_LIMIT_SECS,
-                                                  battle::FormationManager::Instance(), *players, *warResult);
-    auto& inputCtrl = battle::WarInputController::Instance();
-    auto& ticks = battle::TickManager::Instance();
-    auto& items = battle::PlayerItemManager::Instance();
-    auto& formations = battle::FormationManager::Instance();
-    auto& bullets = battle::BulletsManager::Instance();
-    auto& anims = presentation::UnitTexAnimManager::Instance();
-    auto& particles = presentation::WarParticleManager::Instance();
-    inputCtrl.Reset();
-    ticks.Reset();
-    items.Reset();
-    formations.Reset();
-    bullets.Reset();
-    anims.Reset();
-    particles.Reset();
-    unitContext = std::make_unique<UnitContext>(*players);
-    battle::WarUnitContext::Install(unitContext.get());
+    war->ResetManagers();
     const float frameTime = setup.frameTime;
     presentation::PresentationClock::Instance().SetDeltaTimeSource([frameTime] { return frameTime; });
-
-    // Step 1: the battlefield, its input handlers, the camera.
-    scene = std::make_unique<battle::WarScene>();
-    scene->SetActive();
-    scene->RegisterInputHandlers(battle::InputController::Instance());
-    scene->InitScenePosInfos();
-    scene->SetFormItemDirectory(&items);
-    scene->ResetWarCamera(setup.camera);
-
-    // Step 2: the war's data, then the side AIs.
-    sideAIs = std::make_unique<ai::WarGlobalAIs>(items, formations, ticks);
-    participants = std::make_unique<Participants>(*sideAIs, *warJudge);
-    ticks.ApplyWarDatas(*participants);
-    formations.ApplyWarDatas();
-    bullets.ApplyWarDatas(ticks, scene.get());
-    items.ApplyWarDatas(*players, formations, scene.get(), &inputCtrl, ticks);
-    particles.ApplyWarDatas(me->IsPlayer);
-    if (setup.opponentSideAI && WarTutorialFinished()) sideAIs->CreateGlobalAI(false);
-    if (setup.playerSideAI) sideAIs->CreateGlobalAI(true);
+    war->CreateBattlefield(setup.camera);
+    war->ApplyWarDatas(setup.opponentSideAI, setup.playerSideAI);
 
     // Ready, wait to start (reached at once), play starts.
-    ticks.SetInitLockedTick(0);
-    scene->PlayGameStartAnim();
-    ticks.OnWarUpdate_Start(gameTime);
-    inputCtrl.OnWarUpdate_Start();
-    loaded = true;
+    war->ReadyToStart();
+    war->StartPlay(gameTime);
+    if (war->Scene()) war->Scene()->PlayGameStartAnim();
 }
 
 bool BattleDriver::HasResult() const {
-    return warResult && warResult->CheckIfHasWarResult();
+    return war && war->HasResult();
 }
 
 void BattleDriver::OnTickCompleted(int32_t tick) {
@@ -224,41 +129,20 @@ void BattleDriver::OnTickCompleted(int32_t tick) {
 }
 
 bool BattleDriver::Frame() {
-    if (!loaded || ending) return false;
-    auto& ticks = battle::TickManager::Instance();
+    if (!war || !war->IsLoaded() || ending) return false;
     ++frames;
     gameTime += setup.frameTime;
-
-    const bool wasProcessing = ticks.IsCurTickProcessing();
-    core::MyCoroutineManager::Update(setup.frameTime);
-    if (wasProcessing && !ticks.IsCurTickProcessing()) OnTickCompleted(ticks.CurTick());
-
-    if (HasResult()) {
+    if (war->PlayFrame(setup.frameTime) == battle::WarSteps::FrameResult::HAS_RESULT) {
         ending = true;
         return false;
-    }
-    if (ticks.UpdateTimeInfos_PerFrame(setup.frameTime)) {
-        ticks.OnWarUpdate_Update();
-        battle::FormationManager::Instance().UpdateAllFormations_PerFrame();
-        presentation::UnitTexAnimManager::Instance().Update_PerFrame();
-        presentation::WarParticleManager::Instance().UpdateParticles_PerFrame();
     }
     if (onFrameDone) onFrameDone();
     return true;
 }
 
 bool BattleDriver::Tick() {
-    if (!loaded || ending) return false;
-    auto& ticks = battle::TickManager::Instance();
-    ticks.TryToProcessTick_OnWarUpdating(ticks.CurTick() + 1);
-    // Step 1 at the second advance, step 5 at the sixth; a few spare for safety.
-    for (int advance = 0; advance < 16 && ticks.IsCurTickProcessing(); ++advance)
-        core::MyCoroutineManager::Update(setup.frameTime);
-    if (ticks.IsCurTickProcessing())
-        throw std::logic_error("BattleDriver::Tick: tick " + std::to_string(ticks.CurTick()) +
-                               " never finished");
-    OnTickCompleted(ticks.CurTick());
-    if (HasResult()) {
+    if (!war || !war->IsLoaded() || ending) return false;
+    if (war->PlayTickWithoutFrames(setup.frameTime)) {
         ending = true;
         return false;
     }
@@ -266,20 +150,11 @@ bool BattleDriver::Tick() {
 }
 
 void BattleDriver::PlayEnding() {
-    auto& ticks = battle::TickManager::Instance();
-    battle::WarInputController::Instance().OnWarUpdate_End();
-    scene->PlayGameOverAnim();
-    scene->ShakeCamera();
-    ticks.SetWarEndTick();
-    if (setup.resultRecord != nullptr) {
-        const auto resultItems = battle::PlayerItemManager::Instance().GetWarResultItems();
-        warResult->ApplyWarResult(setup.battleType, resultItems, *setup.resultRecord);
-    }
+    war->EndPlay();
+    war->BeginEnding();
+    if (setup.resultRecord != nullptr) war->ApplyWarResult(setup.battleType, *setup.resultRecord);
     if (!setup.playEnding) return;
-    for (float spent = 0.0f; spent < WAR_GOING_TO_END_DURATION; spent += setup.frameTime) {
-        presentation::UnitTexAnimManager::Instance().Update_PerFrame();
-        presentation::WarParticleManager::Instance().UpdateParticles_PerFrame();
-    }
+    for (float spent = 0.0f; spent < WAR_GOING_TO_END_DURATION; spent += setup.frameTime) war->EndingFrame();
 }
 
 BattleOutcome BattleDriver::Snapshot() const {
@@ -290,9 +165,9 @@ BattleOutcome BattleDriver::Snapshot() const {
         outcome.checkValues.push_back(value ? *value : -1);
     }
     outcome.digests = digests;
-    if (warResult) {
-        outcome.warResultType = warResult->warResultType;
-        outcome.playerWarResult = warResult->playerWarResult;
+    if (war && war->Result()) {
+        outcome.warResultType = war->Result()->warResultType;
+        outcome.playerWarResult = war->Result()->playerWarResult;
     }
     outcome.endTick = completedTick;
     const auto& formations = battle::FormationManager::Instance();
@@ -323,31 +198,9 @@ BattleOutcome BattleDriver::Run() {
 }
 
 void BattleDriver::Clear() {
-    if (!loaded) return;
-    if (!ending) battle::WarInputController::Instance().OnWarUpdate_End();
-    warJudge.reset();
-    core::MyCoroutineManager::ReleaseAllCoroutine();
-    battle::PlayerItemManager::Instance().Clear();
-    battle::FormationManager::Instance().Clear();
-    battle::BulletsManager::Instance().Clear();
-    battle::TickManager::Instance().Clear();
-    sideAIs->ReleaseGlobalAIs();
-    battle::WarInputController::Instance().Clear();
-    presentation::WarParticleManager::Instance().Clear();
-    presentation::UnitTexAnimManager::Instance().Clear();
-    if (scene) {
-        scene->ClearScenePosInfos();
-        scene->UnregisterInputHandlers();
-        scene->Unactive();
-        scene.reset();
-    }
-    battle::WarUnitContext::Install(nullptr);
+    if (!war || !war->IsLoaded()) return;
+    war->Clear();
     presentation::PresentationClock::Instance().SetDeltaTimeSource({});
-    participants.reset();
-    sideAIs.reset();
-    unitContext.reset();
-    warResult.reset();
-    loaded = false;
     ending = false;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// Runs one whole battle on the game's own battle managers the way the war lifecycle does: the
-// sides, the four loading steps, the ready and start frames, the play frames (routines, result
-// test, frame accounting, tick start, per-frame updates) and the clearing, each in the war's
-// order, so the lifecycle can take over without changing a result. Used by tests and benchmarks;
-// one driver at a time (the managers are process-wide), main thread only. The data tables must be
+// One whole battle through the war's own order of work (battle::WarSteps), for tests and
+// benchmarks: fixed sides, a fixed frame time, the ticks with or without frames, the optional
+// ending, and what a test compares afterwards (check values, unit digests, the result). One
+// driver at a time (the managers are process-wide), main thread only. The data tables must be
 // loaded first (LoadTables); presentation hooks, atlases and effect sheets are the caller's.
 #include <cstdint>
 #include <functional>
@@ -17,9 +16,8 @@ namespace battle {
 class IWarCameraCtrl;
 class IWarResultRecord;
 class PlayerManager;
-class WarJudge;
-class WarResult;
 class WarScene;
+class WarSteps;
 }  // namespace battle
 namespace ai {
 class WarGlobalAIs;
@@ -103,8 +101,7 @@ public:
     int32_t CompletedTick() const { return completedTick; }
     // Play frames run so far (none in headless runs).
     int32_t Frames() const { return frames; }
-    battle::PlayerManager& Players() const { return *players; }
-    battle::WarScene* Scene() const { return scene.get(); }
+    battle::WarScene* Scene() const;
     ai::WarGlobalAIs& SideAIs() const { return *sideAIs; }
     // The outcome as far as the battle has come (check values up to the completed tick).
     BattleOutcome Snapshot() const;
@@ -112,25 +109,16 @@ public:
     static uint64_t StateDigest();
 
 private:
-    class Participants;
-    class UnitContext;
-
     void OnTickCompleted(int32_t tick);
     void PlayEnding();
 
     BattleSetup setup;
-    std::unique_ptr<battle::PlayerManager> players;
-    std::unique_ptr<battle::WarResult> warResult;
-    std::unique_ptr<battle::WarJudge> warJudge;
-    std::unique_ptr<battle::WarScene> scene;
     std::unique_ptr<ai::WarGlobalAIs> sideAIs;
-    std::unique_ptr<Participants> participants;
-    std::unique_ptr<UnitContext> unitContext;
+    std::unique_ptr<battle::WarSteps> war;
     std::vector<uint64_t> digests;
     float gameTime = 0.0f;
     int32_t frames = 0;
     int32_t completedTick = 0;
-    bool loaded = false;
     bool ending = false;
 };
 

@@ -137,7 +137,7 @@ public:
 
 class RecordingUnitBg final : public battle::IUnitBgCtrl {
 public:
-    void Show(battle::WarPos startPos) override { shownAt.push_back(startPos); }
+    void Show(core::WarPos startPos) override { shownAt.push_back(startPos); }
     void Update_PerFrame(const platform::Vec3& curPos, bool isControlled) override {
         lastPos = curPos;
         lastControlled = isControlled;
@@ -149,7 +149,7 @@ public:
     float scale = 0.0f;
     data::WarParticleType bgType = data::WarParticleType::NONE;
     platform::Color color;
-    std::vector<battle::WarPos> shownAt;
+    std::vector<core::WarPos> shownAt;
     platform::Vec3 lastPos{0.0f};
     bool lastControlled = false;
     int32_t updateCount = 0;

@@ -17,6 +17,10 @@ class RecordingWarScreen final : public battle::IWarScreen {
 public:
     void ShowFormTutorial() override { calls.push_back("show form tutorial"); }
     void HideFormTutorial() override { calls.push_back("hide form tutorial"); }
+    void Show() override { calls.push_back("show"); }
+    void UpdateWarInfos() override {}
+    void ShowFormPanel(battle::PlayerItem_Formation*) override { calls.push_back("show form panel"); }
+    void HideFormPanel() override { calls.push_back("hide form panel"); }
     std::vector<std::string> calls;
 };
 
@@ -57,14 +61,14 @@ public:
 
 class SettableTutorialSteps final : public battle::IWarTutorialSteps {
 public:
-    bool IsTutorialFinished(progress::TutorialStep step) const override { return finished.contains(step); }
-    void FinishTutorial(progress::TutorialStep step) override { finished.insert(step); }
+    bool IsTutorialFinished(battle::WarTutorialStep step) const override { return finished.contains(step); }
+    void FinishTutorial(battle::WarTutorialStep step) override { finished.insert(step); }
     // Every step finished: a battle after the tutorial.
     void FinishAll() {
-        for (int32_t step = 0; step < static_cast<int32_t>(progress::TutorialStep::MAX_VALUE); ++step)
-            finished.insert(static_cast<progress::TutorialStep>(step));
+        using Step = battle::WarTutorialStep;
+        finished = {Step::WAR_CMD_FORMATION, Step::WAR_CMD_MOVEMENT, Step::WAR_TUTORIAL, Step::WAR_CMD_ATK};
     }
-    std::set<progress::TutorialStep> finished;
+    std::set<battle::WarTutorialStep> finished;
 };
 
 class RecordingCommandItemHooks {

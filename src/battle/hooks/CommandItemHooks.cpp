@@ -19,8 +19,8 @@ public:
 // A plain battle: nothing left to teach.
 class FinishedTutorialSteps final : public IWarTutorialSteps {
 public:
-    bool IsTutorialFinished(progress::TutorialStep) const override { return true; }
-    void FinishTutorial(progress::TutorialStep) override {}
+    bool IsTutorialFinished(WarTutorialStep) const override { return true; }
+    void FinishTutorial(WarTutorialStep) override {}
 };
 
 SilentTutorialMarkers silentMarkers;

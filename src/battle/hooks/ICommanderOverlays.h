@@ -4,7 +4,7 @@
 // battle, updated every rendered frame, released when it leaves. Implemented by the overlay
 // controllers of the presentation, which own them; a handle may be null and must not be used
 // after Release().
-#include "battle/geometry/WarPos.h"
+#include "core/grid/WarPos.h"
 #include "data/WarParticleType.h"
 #include "platform/Math.h"
 
@@ -13,7 +13,7 @@ namespace battle {
 class IUnitBgCtrl {
 public:
     virtual ~IUnitBgCtrl() = default;
-    virtual void Show(WarPos startPos) = 0;
+    virtual void Show(core::WarPos startPos) = 0;
     virtual void Update_PerFrame(const platform::Vec3& curPos, bool isControlled) = 0;
     virtual void Release() = 0;
 };

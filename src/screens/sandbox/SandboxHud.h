@@ -26,8 +26,8 @@ namespace screens {
 class SandboxHud : public platform::Component {
 public:
     static constexpr std::string_view TEMPLATE = "UI/Sandbox/SandboxHud";
-    static constexpr std::string_view TAP_SOUND = "Audio/Tap";
-    static constexpr std::string_view COINS_SOUND = "Audio/Coins";
+    static constexpr std::string_view TAP_SOUND = "Audio/Effects/Tap";
+    static constexpr std::string_view COINS_SOUND = "Audio/Effects/Coins";
 
     // The engine scene's model view, shown and read back by the screen.
     void SetRenderTarget(std::shared_ptr<platform::RenderTarget> target);

@@ -14,7 +14,7 @@
 #include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
 #include "battle/WarResultType.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "counting/AllocationCount.h"
 #include "presentation/PresentationHooks.h"
 #include "support/BattleDriver.h"
@@ -53,8 +53,7 @@ int32_t Command(int32_t tick) {
             item->ATK(enemies[(tick / ATTACK_INTERVAL_TICKS + index) % enemyCount]);
             ++issued;
             if (tick % SHAPE_INTERVAL_TICKS == 0 && index % 2 == 0) {
-                item->ChangeFormation((tick / SHAPE_INTERVAL_TICKS + index) %
-                                      battle::WarUtils::FORMATION_COUNT_PER_CMD);
+                item->ChangeFormation((tick / SHAPE_INTERVAL_TICKS + index) % data::FORMATION_COUNT_PER_CMD);
                 ++issued;
             }
             ++index;

@@ -188,8 +188,8 @@ TEST_F(CounterWheelTest, EveryPromisedCounterWinsAClearMajorityAndEveryKindWinsA
 // it from every start position (the player's side AI stands in for the player's orders).
 TEST_F(CounterWheelTest, TheTutorialBattleIsWonFromEveryStart) {
     struct UnfinishedTutorial final : battle::IWarTutorialSteps {
-        bool IsTutorialFinished(progress::TutorialStep) const override { return false; }
-        void FinishTutorial(progress::TutorialStep) override {}
+        bool IsTutorialFinished(battle::WarTutorialStep) const override { return false; }
+        void FinishTutorial(battle::WarTutorialStep) override {}
     } unfinished;
     battle::CommandItemHooks::InstallTutorialSteps(&unfinished);
     for (int32_t startIndex : START_INDICES) {

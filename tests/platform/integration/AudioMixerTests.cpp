@@ -88,3 +88,17 @@ TEST_F(AudioMixerTest, PlaysStopsAndRefusesMissingSounds) {
 }
 
 }  // namespace
+
+// The game's own sounds, as the build made them: the rendered music decodes as Ogg Vorbis and
+// the effects as WAV.
+TEST_F(AudioMixerTest, TheGamesBuiltMusicAndEffectsPlay) {
+    platform::Resources::Instance().SetRoot(oldRoot_);
+    Audio& audio = Audio::Instance();
+    for (const char* music : {"Audio/Music/MainPage_1", "Audio/Music/Battle_1"}) {
+        EXPECT_TRUE(audio.Music().Play(music, true)) << music;
+        EXPECT_TRUE(audio.Music().IsPlaying()) << music;
+        audio.Music().Stop();
+    }
+    EXPECT_TRUE(audio.Effects().Play("Audio/Effects/Melee_1", false));
+    EXPECT_TRUE(audio.Effects().IsPlaying());
+}

@@ -10,9 +10,9 @@
 #include "battle/FormationManager.h"
 #include "battle/PlayerInfos.h"
 #include "battle/TickManager.h"
-#include "battle/TickParticipants.h"
 #include "battle/WarScene.h"
 #include "battle/hooks/BattleHooks.h"
+#include "battle/war/WarTickParticipants.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
 #include "data/FormationManager.h"
@@ -24,14 +24,11 @@
 #include "presentation/PresentationHooks.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
-#include "support/BulletsAndFormationsParticipants.h"
 
 namespace presentation {
 namespace {
 
 using data::TroopType;
-
-using BulletsAndFormations = testsupport::BulletsAndFormationsParticipants;
 
 struct Outcome {
     int32_t endTick = 0;
@@ -167,7 +164,7 @@ protected:
     }
 
     fixtures::ManualClock clock;
-    BulletsAndFormations participants;
+    battle::WarTickParticipants participants{battle::WarTickParticipants::BulletsAndFormations()};
     battle::PlayerInfos player;
     battle::PlayerInfos opponent;
 };

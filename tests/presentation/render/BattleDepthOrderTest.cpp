@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "core/MyRandom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"

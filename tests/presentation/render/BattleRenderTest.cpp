@@ -20,7 +20,7 @@
 #include "battle/Troop.h"
 #include "battle/WarBase.h"
 #include "battle/WarScene.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/ImageCodec.h"

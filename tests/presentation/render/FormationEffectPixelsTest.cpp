@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/Material.h"

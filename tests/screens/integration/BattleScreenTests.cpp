@@ -36,8 +36,8 @@ struct SelectionForwarder {
     }
     core::ClientEventCallback Selected() { return {this, &SelectionForwarder::OnSelected}; }
     core::ClientEventCallback Unselected() { return {this, &SelectionForwarder::OnUnselected}; }
-    void OnSelected(core::EventArg arg) { war.ShowFormationPanel(arg.As<PlayerItem_Formation>()); }
-    void OnUnselected(core::EventArg) { war.HideFormationPanel(); }
+    void OnSelected(core::EventArg arg) { war.ShowFormPanel(arg.As<PlayerItem_Formation>()); }
+    void OnUnselected(core::EventArg) { war.HideFormPanel(); }
     screens::UIWar& war;
 };
 
@@ -57,8 +57,8 @@ TEST_F(BattleScreensTest, TheClockTurnsRedWithThirtySecondsLeftAndStaysRedToTheE
         bool red;
     };
     std::map<int32_t, Seen> seen;
+    // The war's last tick step refreshes the battle screen; this only looks.
     driver->onTickDone = [&](int32_t tick) {
-        war->UpdateWarInfos();
         seen[tick] = {war->ClockLbl()->Text(),
                       SameColor(war->ClockLbl()->GetColor(), screens::UIWar::RED_CLOCK_COLOR)};
     };
@@ -213,7 +213,7 @@ TEST_F(BattleScreensTest, TheTutorialMarkerFollowsItsFormationAtItsOwnDepth) {
     TickUntilResult(1);
     PlayerItem_Formation& item = MyItem(0);
     const battle::WarScene& field = *driver->Scene();
-    const battle::WarPos start = item.Form()->CurPos();
+    const core::WarPos start = item.Form()->CurPos();
     const platform::Vec3 at = field.ConvertScenePosToWorldPos(start.Row, start.Col, 56.5f);
     battle::ITutorialMarker* marker = screens::WarTutorialMarkers::Instance().CreateTutorialMarker(
         battle::PlayerItem_Formation::TUT_PREF_PATH, at, platform::Quat(1, 0, 0, 0));
@@ -227,7 +227,7 @@ TEST_F(BattleScreensTest, TheTutorialMarkerFollowsItsFormationAtItsOwnDepth) {
     TickUntilResult(driver->CompletedTick() + 40);
     ASSERT_NE(item.Form()->CurPos(), start) << "the formation moved";
     engine->RunFrame();
-    const battle::WarPos now = item.Form()->CurPos();
+    const core::WarPos now = item.Form()->CurPos();
     const platform::Vec3 expected = field.ConvertScenePosToWorldPos(now.Row, now.Col, 56.5f);
     const platform::Vec3 got = ctrl->GetTransform().Position();
     EXPECT_NEAR(got.x, expected.x, 1e-4f);

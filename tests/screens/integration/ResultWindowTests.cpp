@@ -7,10 +7,10 @@
 #include "../BattleScreensFixture.h"
 #include "battle/Formation.h"
 #include "battle/WarResult.h"
-#include "battle/geometry/WarUtils.h"
+#include "battle/WarUtils.h"
 #include "data/FormationData.h"
 #include "platform/ui/UILabel.h"
-#include "presentation/CMDIconModel.h"
+#include "presentation/CMDIconAnim.h"
 #include "screens/CountUpDispCtrl.h"
 #include "screens/WarResultItemCtrl.h"
 
@@ -28,7 +28,7 @@ std::vector<WarResultItemCtrl*> ShownItems(const platform::SceneObject& root) {
 }
 
 bool Stunned(const WarResultItemCtrl& item) {
-    return item.CMDModel()->GetComponent<presentation::CMDIconModel>()->IsStunned();
+    return item.CMDModel()->GetComponent<presentation::CMDIconAnim>()->IsStunned();
 }
 
 class ResultWindowTest : public BattleScreensTest {

@@ -14,6 +14,7 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UIProgressBar.h"
+#include "platform/ui/UITexture.h"
 #include "screens/FormationPanelCtrl.h"
 #include "screens/WarResultItemCtrl.h"
 
@@ -69,14 +70,16 @@ bool Light(Color32 c) {
 bool Red(Color32 c) {
     return c.r > 190 && c.g < 110 && c.b < 100;
 }
+bool Colourful(Color32 c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60;
+}
 bool Gold(Color32 c) {
     return c.r > 170 && c.g > 100 && c.b < 90 && c.r > c.b + 90;
 }
 
 TEST_F(BattleScreensRender, TheClockReadsInLightDigitsAndTurnsRedInTheLastThirtySeconds) {
     LoadBattle(2, 2);
-    auto* war = ShowWindow<screens::UIWar>("UIWar");
-    driver->onTickDone = [&](int32_t) { war->UpdateWarInfos(); };
+    ShowWindow<screens::UIWar>("UIWar");
     TickUntilResult(20);
     const platform::Image early = Shot("UIWar_clock");
     const platform::Vec2 clock{0, 360 - 46};
@@ -94,7 +97,7 @@ TEST_F(BattleScreensRender, ThePanelStandsAlongTheBottomWithTheCurrentShapeInGol
     TickUntilResult(1);
     auto* war = ShowWindow<screens::UIWar>("UIWar");
     battle::PlayerItem_Formation& item = MyItem(0);
-    war->ShowFormationPanel(&item);
+    war->ShowFormPanel(&item);
     const platform::Image image = Shot("UIWar_panel");
     screens::FormationPanelCtrl& panel = *war->FormPanelCtrl();
     const int32_t shape = item.Form()->CurFormationIndex();
@@ -105,7 +108,9 @@ TEST_F(BattleScreensRender, ThePanelStandsAlongTheBottomWithTheCurrentShapeInGol
         // The button's face just inside its edge: gold for the current shape, slate for the others.
         const Color32 face = At(image, at.x - 36, at.y);
         EXPECT_EQ(Gold(face), i == shape) << Show(face);
-        EXPECT_GT(Count(image, at, 26, 26, Light), 60) << "the shape's dots";
+        if (i != shape) {
+            EXPECT_GT(Count(image, at, 26, 26, Colourful), 150) << "the shape's icon";
+        }
     }
     const Color32 safe = At(image, UiPosition(*panel.LiveBar()->Object().FindChild("Fg")).x,
                             UiPosition(panel.LiveBar()->Object()).y);
@@ -122,7 +127,8 @@ TEST_F(BattleScreensRender, TheResultShowsItsBannerAndMarksTheFallen) {
     manager->ShowWindow(wnd);
     const platform::Image image = Shot("UIWarResult_victory");
     const platform::Vec2 banner = UiPosition(*wnd->VictoryRoot());
-    EXPECT_TRUE(Gold(At(image, banner.x - 170, banner.y))) << Show(At(image, banner.x - 170, banner.y));
+    EXPECT_TRUE(Gold(At(image, banner.x - 130, banner.y + 12)))
+        << Show(At(image, banner.x - 130, banner.y + 12));
     for (platform::SceneObject* child : wnd->EnemyItemsRoot()->Children()) {
         if (!child->ActiveSelf()) continue;
         const platform::Vec2 mark = UiPosition(*child->GetComponent<screens::WarResultItemCtrl>()->DeadObj());

@@ -1,0 +1,22 @@
+#pragma once
+// The game's three scenes by name, registered with the engine's scene manager at start-up: the
+// start-up scene (the launcher and the frame-rate meter), the main menu "WarSceneSelect" and
+// the battle scene "War". Main thread only; register before loading the start-up scene.
+#include <string_view>
+
+namespace platform {
+class SceneManager;
+}
+
+namespace app {
+
+class GameScenes {
+public:
+    static constexpr std::string_view START_SCENE = "GameStart";
+    static constexpr std::string_view MAIN_MENU_SCENE = "WarSceneSelect";
+    static constexpr std::string_view WAR_SCENE = "War";
+
+    static void Register(platform::SceneManager& scene);
+};
+
+}  // namespace app

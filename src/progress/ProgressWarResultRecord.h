@@ -1,0 +1,44 @@
+#pragma once
+// The player's progress record and the stored campaign level, seen as the record a war's result
+// pays into. Made by whoever applies a war's result and dropped after it; it keeps a reference to
+// the record only. The campaign table is the AI's, so its length comes in as a source. A failed
+// save is reported by the store itself and leaves the record dirty, so the next save tries again.
+// Main thread only.
+#include <cstdint>
+#include <functional>
+
+#include "battle/IWarResultRecord.h"
+#include "progress/UGCInfos.h"
+
+namespace progress {
+
+class ProgressWarResultRecord : public battle::IWarResultRecord {
+public:
+    using CampaignCountSource = std::function<int32_t()>;
+    using CurLevelSource = std::function<int32_t()>;
+    using PassLevel = std::function<void()>;
+
+    // The game's own record and stored campaign level.
+    explicit ProgressWarResultRecord(CampaignCountSource totalCampaigns);
+    ProgressWarResultRecord(UGCInfos& record, CampaignCountSource totalCampaigns, CurLevelSource curLevel,
+                            PassLevel passLevel);
+
+    void ApplyMatchResult(battle::PlayerWarResultType playerWarResult) override;
+    void ApplyCommanderMatchResult(data::TroopType wbType,
+                                   battle::PlayerWarResultType playerWarResult) override;
+    void AddGold(int32_t diff) override { record.AddGold(diff); }
+    void AddGem(int32_t diff) override { record.AddGem(diff); }
+    void IncrTrophies() override { record.IncrTrophies(); }
+    int32_t GetCurCampaignLevel() const override { return curLevel(); }
+    int32_t TotalCampaignsCount() const override { return totalCampaigns(); }
+    void PassCurCampaignLevel() override { passLevel(); }
+    void Save() override;
+
+private:
+    UGCInfos& record;
+    CampaignCountSource totalCampaigns;
+    CurLevelSource curLevel;
+    PassLevel passLevel;
+};
+
+}  // namespace progress

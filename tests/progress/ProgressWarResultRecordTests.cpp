@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/WarResult.h"
+#include "battle/WarUtils.h"
+#include "core/ClientEventManager.h"
+#include "data/FormationManager.h"
+#include "data/TroopsManager.h"
+#include "data/WarBaseManager.h"
+#include "platform/Storage.h"
+#include "progress/GameUser.h"
+#include "progress/ProgressWarResultRecord.h"
+
+namespace progress {
+namespace {
+
+using battle::PlayerWarResultType;
+using battle::WarResult;
+using data::TroopType;
+
+int32_t Coins(int32_t level) {
+    return battle::WarUtils::COINS_REWARDS_REFS_LEVELS[static_cast<size_t>(level)].GetVal();
+}
+int32_t Gems(int32_t level) {
+    return battle::WarUtils::DIAMONDS_REWARDS_REFS_LEVELS[static_cast<size_t>(level)].GetVal();
+}
+
+// The campaign's length is the AI table's; the record only compares the level with it.
+constexpr int32_t CAMPAIGN_COUNT = 12;
+
+// A war's payout into a real progress record, with a store file of its own.
+class ProgressWarResultRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data::TroopsManager::Instance().LoadDatas();
+        data::WarBaseManager::Instance().LoadDatas();
+        data::FormationManager::Instance().LoadDatas();
+        folder = std::filesystem::temp_directory_path() /
+                 ("war-result-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        store = std::make_unique<platform::Storage>(folder / "store.sqlite3");
+        GameUser::SetStorage(store.get());
+        record.SetAllDefaultInfos();
+        bus.Register(core::ClientEvent::CE_GOLDS_INFOS_CHANGED,
+                     core::ClientEventCallback(this, &ProgressWarResultRecordTest::OnGold));
+    }
+    void TearDown() override {
+        bus.Unregister(core::ClientEvent::CE_GOLDS_INFOS_CHANGED,
+                       core::ClientEventCallback(this, &ProgressWarResultRecordTest::OnGold));
+        GameUser::SetStorage(nullptr);
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+    void OnGold(core::EventArg) { ++goldEvents; }
+
+    void Apply(PlayerWarResultType mine, int32_t battleType, const std::vector<WarResult::Item>& items) {
+        WarResult result;
+        result.playerWarResult = mine;
+        ProgressWarResultRecord target(
+            record, [] { return CAMPAIGN_COUNT; }, [this] { return curLevel; }, [this] { ++curLevel; });
+        result.ApplyWarResult(battleType, items, target);
+    }
+    int32_t Score(TroopType type) { return record.GetFormationInfosByType(type).MatchScore(); }
+
+    std::filesystem::path folder;
+    std::unique_ptr<platform::Storage> store;
+    core::ClientEventManager bus;
+    UGCInfos record{bus};
+    int32_t curLevel = 0;
+    int32_t goldEvents = 0;
+};
+
+TEST_F(ProgressWarResultRecordTest, AWonNormalBattlePaysTheRecordAndSavesIt) {
+    const int32_t gold = record.GetGold();
+    const std::vector<WarResult::Item> items = {
+        {true, TroopType::CMD_SWORDSMAN_1, 2, false},
+        {true, TroopType::CMD_GLADIATOR_1, 0, true},
+        {false, TroopType::CMD_NERD_1, 4, false},
+    };
+    Apply(PlayerWarResultType::WIN, WarResult::WAR_BATTLE_TYPE_NORMAL, items);
+
+    EXPECT_EQ(record.GetGold(), gold + Coins(4));
+    EXPECT_EQ(record.GetGem(), Gems(2));
+    EXPECT_EQ(record.GetTrophies(), 1);
+    EXPECT_EQ(record.MatchRecordBits(), 1);
+    EXPECT_EQ(Score(TroopType::CMD_SWORDSMAN_1), UGCInfos::FormationInfos::SCORE_W.GetVal());
+    EXPECT_EQ(Score(TroopType::CMD_GLADIATOR_1), UGCInfos::FormationInfos::SCORE_W.GetVal());
+    // The enemy's commander is not the player's: its entry is not scored.
+    EXPECT_EQ(record.FindFormationInfos(TroopType::CMD_NERD_1), nullptr);
+    EXPECT_EQ(goldEvents, 1);
+    EXPECT_FALSE(record.IsDirty());
+    EXPECT_FALSE(GameUser::GetUserUGC().empty());
+    EXPECT_EQ(curLevel, 0);
+}
+
+TEST_F(ProgressWarResultRecordTest, CampaignWinsPassLevelsUntilTheLastAndLossesPayOnlyDestroyedEnemies) {
+    const int32_t total = CAMPAIGN_COUNT;
+    const std::vector<WarResult::Item> items = {
+        {true, TroopType::CMD_SWORDSMAN_1, 0, false},
+        {false, TroopType::CMD_NERD_1, 1, true},
+        {false, TroopType::CMD_WITCH_1, 3, true},
+        {false, TroopType::CMD_DWARF_1, 6, false},
+    };
+    const int32_t gold = record.GetGold();
+    Apply(PlayerWarResultType::LOSE, WarResult::WAR_BATTLE_TYPE_CAMPAIGN, items);
+    EXPECT_EQ(record.GetGold(), gold + Coins(1) + Coins(3));
+    EXPECT_EQ(record.GetGem(), 0);
+    EXPECT_EQ(record.GetTrophies(), 0);
+    EXPECT_EQ(curLevel, 0);
+    EXPECT_EQ(Score(TroopType::CMD_SWORDSMAN_1), 0);  // a loss never takes a score below 0
+
+    curLevel = total - 2;
+    Apply(PlayerWarResultType::WIN, WarResult::WAR_BATTLE_TYPE_CAMPAIGN, items);
+    EXPECT_EQ(curLevel, total - 1);
+    Apply(PlayerWarResultType::WIN, WarResult::WAR_BATTLE_TYPE_CAMPAIGN, items);
+    EXPECT_EQ(curLevel, total - 1);  // the last level is replayed, never passed
+    EXPECT_EQ(record.GetTrophies(), 0);
+}
+
+}  // namespace
+}  // namespace progress
