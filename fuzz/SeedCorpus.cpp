@@ -16,6 +16,7 @@
 #include "data/WarBaseManager.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
+#include "platform/model/GltfWriter.h"
 #include "presentation/UnitIconRecord.h"
 #include "presentation/UnitTexAnimRecord.h"
 #include "presentation/WarParticleSheet.h"
@@ -205,6 +206,7 @@ std::map<std::string, int> SeedCorpus::WriteAll() {
     Strings();
     Records();
     PresentationFiles();
+    ModelFiles();
     return written_;
 }
 
@@ -339,6 +341,41 @@ void SeedCorpus::PresentationFiles() {
         built(presentation::UnitTexAnimRecord::GroupPath(group), tat);
     built(presentation::WarParticleSheet::SMALL_WAR_PARTICLES_TEX_DATA_PATH, sp);
     for (int32_t group = 1; group <= 3; ++group) built(presentation::UnitIconRecord::GroupPath(group), uid);
+}
+
+}  // namespace fuzz
+
+namespace fuzz {
+
+// One skinned triangle with a clip of linear and step keys: every part the reader takes.
+void SeedCorpus::ModelFiles() {
+    platform::ModelData m;
+    m.nodes = {{"Root", -1}, {"Joint", 0}, {"Mesh", 0}};
+    m.nodes[2].mesh = 0;
+    m.nodes[2].skin = 0;
+    m.materials = {{std::string(platform::ModelMaterial::SIDE_COLOR_SLOT), {1, 1, 1, 1}}};
+    platform::ModelPrimitive p;
+    p.material = 0;
+    p.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    p.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    p.colors = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    p.joints = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    p.weights = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+    p.indices = {0, 1, 2};
+    m.meshes.push_back({"Mesh", {p}});
+    m.skins.push_back({{1}, {platform::Mat4(1.0f)}});
+    platform::ClipChannel turn{1,
+                               platform::ClipPath::Rotation,
+                               platform::ClipInterpolation::Linear,
+                               {0, 1},
+                               {{0, 0, 0, 1}, {0, 0, 0.7071f, 0.7071f}}};
+    platform::ClipChannel step{1,
+                               platform::ClipPath::Translation,
+                               platform::ClipInterpolation::Step,
+                               {0, 0.5f},
+                               {{0, 0, 0, 0}, {0, 1, 0, 0}}};
+    m.clips.push_back({"IDLE", {turn, step}});
+    Put("model_file", "skinned", 0, platform::GltfWriter::Write(m));
 }
 
 }  // namespace fuzz

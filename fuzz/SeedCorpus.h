@@ -4,8 +4,8 @@
 // long-played player (bytes and hex text, and the older record layout), strings from the opponent
 // names, the localisation tables and the edge forms of the string encoding, and small atlas,
 // sheet and icon files from the presentation writers (plus the built ones, when there are small
-// enough ones). Seeds are rewritten on every run; whatever libFuzzer added beside them stays.
-// Needs FuzzTables::LoadOnce() first; main thread only.
+// enough ones), and a small skinned model from the glTF writer. Seeds are rewritten on every run; whatever
+// libFuzzer added beside them stays. Needs FuzzTables::LoadOnce() first; main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -31,6 +31,7 @@ private:
     void Strings();
     void Records();
     void PresentationFiles();
+    void ModelFiles();
     // <out>/<target>/<name>: the selector byte, then `bytes`.
     void Put(std::string_view target, std::string_view name, uint8_t selector,
              std::span<const uint8_t> bytes);

@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/model/ModelTemplate.h"
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
@@ -19,7 +20,7 @@ struct KindFiles {
 };
 
 const KindFiles& FilesOf(Resources::AssetKind kind) {
-    static const KindFiles templates{"templates", {".json"}};
+    static const KindFiles templates{"templates", {".json", ".glb"}};
     static const KindFiles materials{"materials", {".json"}};
     static const KindFiles textures{"textures", {".png", ".jpg", ".jpeg"}};
     switch (kind) {
@@ -105,6 +106,15 @@ std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view p
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     auto file = FindAsset(path, AssetKind::Template);
     if (!file) return nullptr;
+    if (file->extension() == ".glb") {
+        // A model: its root takes the last part of the path as its name ("Prefabs/CMD/CMD_ARCHER_1").
+        const std::string name(
+            path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
+        std::shared_ptr<const ObjectTemplate> model = ModelTemplate::Load(*file, file->string(), name);
+        templates_.emplace(std::string(path), model);
+        Log(LogCategory::Load, "Model - {} ({})", path, file->string());
+        return model;
+    }
     auto text = LoadText(path, AssetKind::Template);
     if (!text)
         throw std::runtime_error("template '" + std::string(path) + "': cannot read " + file->string());

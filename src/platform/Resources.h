@@ -3,9 +3,9 @@
 // under the resource root). Missing resources return nothing; the caller decides.
 // The root is set once at start-up; tests point it at the build's resource tree.
 // Object templates, materials and textures are found by path too: first under the resource
-// root (<root>/<path>.json, .png or .jpg), then among the authored sources of the content root
-// (content/templates/<path>.json, content/materials/<path>.json, content/textures/<path>.png).
-// They are cached and shared; UnloadUnusedAssets drops what nothing else holds any more.
+// root (<root>/<path>.json, .glb for a model, .png or .jpg), then among the authored sources of the content
+// root (content/templates/<path>.json, content/materials/<path>.json, content/textures/<path>.png). They are
+// cached and shared; UnloadUnusedAssets drops what nothing else holds any more.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -1,7 +1,8 @@
 #pragma once
-// Puts a commander's model into a screen's model root (the formation panel, the result items):
-// a new instance from CMDModelsManager under `root`, scaled down uniformly so that its widget fits
-// the root's widget and drawn just above it. The caller owns the instance and destroys it.
+// Puts a commander's model into a screen's model root (the formation panel, the result items,
+// the main page's cards): a new instance from CMDModelsManager under `root`; a flat model (a
+// picture) is scaled uniformly to fit the root's widget and drawn just above it. The caller owns
+// the instance and destroys it.
 #include "data/TroopType.h"
 
 namespace platform {

@@ -2,21 +2,26 @@
 
 #include "platform/scene/ComponentTypes.h"
 #include "platform/ui/UIComponents.h"
-#include "screens/CountUpDispCtrl.h"
 #include "screens/CurrencyLblCtrl.h"
-#include "screens/FormIndexBtnCtrl.h"
-#include "screens/FormationPanelCtrl.h"
-#include "screens/HideFormPanelBtnCtrl.h"
 #include "screens/MsgItemCtrl.h"
 #include "screens/UIAdvert.h"
 #include "screens/UIConfirmation.h"
 #include "screens/UIGameLoader.h"
 #include "screens/UILoading.h"
 #include "screens/UIStore.h"
-#include "screens/UIWar.h"
-#include "screens/UIWarResult.h"
-#include "screens/WarResultItemCtrl.h"
-#include "screens/WarTutorialPrefCtrl.h"
+#include "screens/mainmenu/E2OnClickActionCtrl.h"
+#include "screens/mainmenu/MainPageLockedSlotCtrl.h"
+#include "screens/mainmenu/MainPageSlotCtrl.h"
+#include "screens/mainmenu/UIWarSceneSelect.h"
+#include "screens/mainmenu/WarSceneSelectController.h"
+#include "screens/war/CountUpDispCtrl.h"
+#include "screens/war/FormIndexBtnCtrl.h"
+#include "screens/war/FormationPanelCtrl.h"
+#include "screens/war/HideFormPanelBtnCtrl.h"
+#include "screens/war/UIWar.h"
+#include "screens/war/UIWarResult.h"
+#include "screens/war/WarResultItemCtrl.h"
+#include "screens/war/WarTutorialPrefCtrl.h"
 
 namespace screens {
 
@@ -40,6 +45,11 @@ void RegisterScreenComponents() {
     types.Register<GoldDispCtrl>("GoldDispCtrl");
     types.Register<GemDispCtrl>("GemDispCtrl");
     types.Register<WarTutorialPrefCtrl>("WarTutorialPrefCtrl");
+    types.Register<WarSceneSelectController>("WarSceneSelectController");
+    types.Register<UIWarSceneSelect>("UIWarSceneSelect");
+    types.Register<MainPageSlotCtrl>("MainPageSlotCtrl");
+    types.Register<MainPageLockedSlotCtrl>("MainPageLockedSlotCtrl");
+    types.Register<E2OnClickActionCtrl>("E2OnClickActionCtrl");
 }
 
 }  // namespace screens

@@ -1,6 +1,6 @@
 #pragma once
-// The battle screens' tests: the screens fixture with the data tables, the commanders' icons,
-// the formation icons and the commander models loaded as the launch loads them, the user and
+// The battle screens' tests: the screens fixture with the data tables, the formation icons and
+// the commander models loaded as the launch loads them, the user and
 // progress records at their defaults, and a battle of the game's own managers (the test
 // support's driver) that stays loaded until the test ends, so the windows can read its sides
 // and command items. The tests stand in for the war lifecycle where it calls the windows.
@@ -10,14 +10,16 @@
 #include "ScreensFixture.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/TickManager.h"
+#include "battle/hooks/CommandItemHooks.h"
 #include "core/ClientEventManager.h"
 #include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "presentation/IconManager.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
-#include "screens/UIWar.h"
-#include "screens/UIWarResult.h"
+#include "screens/WarScreens.h"
+#include "screens/war/UIWar.h"
+#include "screens/war/UIWarResult.h"
 #include "support/BattleDriver.h"
 
 namespace screens_test {
@@ -26,10 +28,9 @@ class BattleScreensTest : public ScreensTest {
 protected:
     static void SetUpTestSuite() {
         testsupport::BattleDriver::LoadTables();
-        presentation::IconManager& icons = presentation::IconManager::Instance();
-        if (icons.UnitIconCount() == 0)
-            for (int32_t group = 1; group <= 3; ++group) icons.LoadUnitIcons(group);
-        icons.LoadFormationIcons();
+        // The commanders' portraits are left to whichever test loads them first: the models
+        // stand in with an empty picture without them.
+        presentation::IconManager::Instance().LoadFormationIcons();
         presentation::CMDIconModels::RegisterMissing();
         presentation::CMDModelsManager::Instance().LoadData();
     }
@@ -39,6 +40,7 @@ protected:
         progress::UGCInfos::Instance().SetAllDefaultInfos();
     }
     void TearDown() override {
+        battle::CommandItemHooks::InstallScreen(nullptr);
         driver.reset();
         ScreensTest::TearDown();
     }
@@ -71,6 +73,12 @@ protected:
         if (wnd == nullptr) throw std::runtime_error("no window " + std::string(name));
         engine->RunFrame();
         return wnd;
+    }
+    // The battle screen shown and made the command items' screen, as the war lifecycle does.
+    screens::UIWar* ShowWarScreen() {
+        auto* war = ShowWindow<screens::UIWar>(screens::WarScreens::WAR_WND_NAME);
+        battle::CommandItemHooks::InstallScreen(war);
+        return war;
     }
 
     battle::PlayerItem_Formation& MyItem(int32_t index) {

@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "platform/backend/RenderDevice.h"
-
-union SDL_Event;
+#include "platform/input/InputEvent.h"
 
 namespace platform {
 
@@ -24,8 +23,8 @@ public:
     virtual void OnApplicationPause(bool paused) = 0;
     virtual void OnApplicationFocus(bool focused) = 0;
     virtual void OnScreenResized(int width, int height) = 0;
-    // Every window event as SDL delivered it, for the input layer.
-    virtual void OnRawEvent(const SDL_Event& event) = 0;
+    // A pointer, touch, wheel, key or text input, already in screen pixels, for the input layer.
+    virtual void OnInputEvent(const InputEvent& event) = 0;
 };
 
 class Backend {

@@ -41,6 +41,7 @@ struct TargetGpu {
 struct ProgramGpu {
     GLuint program = 0;
     GLint mvp = -1, model = -1;
+    GLint lightDir = -1, lightColor = -1, ambient = -1;
     struct Sampler {
         std::string name;
         GLint location;
@@ -182,6 +183,9 @@ struct GlesRenderDevice::State {
         }
         gpu.mvp = glGetUniformLocation(gpu.program, "u_mvp");
         gpu.model = glGetUniformLocation(gpu.program, "u_model");
+        gpu.lightDir = glGetUniformLocation(gpu.program, "u_lightDir");
+        gpu.lightColor = glGetUniformLocation(gpu.program, "u_lightColor");
+        gpu.ambient = glGetUniformLocation(gpu.program, "u_ambient");
         glUseProgram(gpu.program);
         currentProgram = gpu.program;
         GLint count = 0;
@@ -197,7 +201,7 @@ struct GlesRenderDevice::State {
                 GLint unit = static_cast<GLint>(gpu.samplers.size());
                 glUniform1i(location, unit);
                 gpu.samplers.push_back({name, location, unit});
-            } else if (type == GL_FLOAT_VEC4) {
+            } else if (type == GL_FLOAT_VEC4 && std::string_view(name).substr(0, 2) != "u_") {
                 Vec4 fallback(0.0f);
                 for (const auto& [key, value] : shader.Defaults())
                     if (key == name) fallback = value;
@@ -448,6 +452,12 @@ void GlesRenderDevice::Draw(const DrawCall& draw) {
     }
     if (program.mvp >= 0) glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &draw.modelViewProjection[0][0]);
     if (program.model >= 0) glUniformMatrix4fv(program.model, 1, GL_FALSE, &draw.model[0][0]);
+    if (program.lightDir >= 0) {
+        const Lighting& l = draw.lighting;
+        glUniform4f(program.lightDir, l.direction.x, l.direction.y, l.direction.z, 0.0f);
+        glUniform4f(program.lightColor, l.color.r, l.color.g, l.color.b, l.color.a);
+        glUniform4f(program.ambient, l.ambient.r, l.ambient.g, l.ambient.b, l.ambient.a);
+    }
     s.SetBlend(shader.Blend());
     s.SetDepth(shader.DepthTest(), shader.DepthWrite());
 

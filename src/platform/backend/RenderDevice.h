@@ -14,6 +14,7 @@
 #include "platform/render/AtlasPacker.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
+#include "platform/render/Light.h"
 #include "platform/render/RenderStats.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ struct DrawCall {
     std::span<const uint32_t> indices;
     Mat4 model{1.0f};
     Mat4 modelViewProjection{1.0f};
+    Lighting lighting;  // for lit shaders
 };
 
 class RenderDevice {

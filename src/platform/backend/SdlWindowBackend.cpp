@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/backend/GlesRenderDevice.h"
+#include "platform/input/SdlInputEvents.h"
 
 namespace platform {
 
@@ -65,7 +66,12 @@ void SdlWindowBackend::RefreshDrawableSize() {
 void SdlWindowBackend::PollEvents(BackendListener& listener) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        listener.OnRawEvent(event);
+        // Mouse positions come in window points; on high-density screens the drawable is larger.
+        ScreenMapping mapping;
+        mapping.pixelWidth = width_;
+        mapping.pixelHeight = height_;
+        SDL_GetWindowSize(handles_->window, &mapping.windowWidth, &mapping.windowHeight);
+        if (auto input = InputEventFromSdl(event, mapping)) listener.OnInputEvent(*input);
         switch (event.type) {
             case SDL_QUIT:
                 listener.OnQuitRequested();

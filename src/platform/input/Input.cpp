@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/input/SdlInputEvents.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Screen.h"
 
@@ -20,31 +19,7 @@ void Input::Queue(const InputEvent& event) {
 void Input::AttachTo(Engine& engine) {
     // SDL switches text input on with the video subsystem; the IME should only wake for a field.
     if (!textInputActive_ && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
-    engine.SetRawEventHandler([this](const SDL_Event& event) {
-        ScreenMapping mapping;
-        mapping.pixelWidth = Screen::Width();
-        mapping.pixelHeight = Screen::Height();
-        mapping.windowWidth = mapping.pixelWidth;
-        mapping.windowHeight = mapping.pixelHeight;
-        // Window events carry their window; on high-density screens its size in points is
-        // smaller than the drawable.
-        uint32_t windowId = 0;
-        switch (event.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                windowId = event.button.windowID;
-                break;
-            case SDL_MOUSEMOTION:
-                windowId = event.motion.windowID;
-                break;
-            default:
-                break;
-        }
-        if (windowId != 0)
-            if (SDL_Window* window = SDL_GetWindowFromID(windowId))
-                SDL_GetWindowSize(window, &mapping.windowWidth, &mapping.windowHeight);
-        if (auto converted = InputEventFromSdl(event, mapping)) Queue(*converted);
-    });
+    engine.SetInputEventHandler([this](const InputEvent& event) { Queue(event); });
 }
 
 bool Input::ProcessFrame(int64_t frame) {

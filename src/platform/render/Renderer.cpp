@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "platform/backend/RenderDevice.h"
+#include "platform/model/SkinnedMeshRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -66,6 +68,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::RenderFrame(SceneManager& scene, int screenWidth, int screenHeight) {
     device_.ResetStats();
+    SkinAll(scene);
     device_.BeginFrame(screenWidth, screenHeight);
     // By depth, ties in the order the cameras were enabled; sorted in a reused array because a
     // stable sort would allocate every frame. Drawing runs no hooks, so the list stays put.
@@ -84,8 +87,13 @@ void Renderer::RenderFrame(SceneManager& scene, int screenWidth, int screenHeigh
     last_.drawItems = drawItems;
 }
 
+void Renderer::SkinAll(SceneManager& scene) {
+    for (SkinnedMeshRenderer* skinned : scene.Listed<SkinnedMeshRenderer>()) skinned->Refresh();
+}
+
 void Renderer::RenderCamera(SceneManager& scene, Camera& camera) {
     device_.ResetStats();
+    SkinAll(scene);
     device_.BeginFrame(Screen::Width(), Screen::Height());
     DrawCamera(scene, camera, Screen::Width(), Screen::Height());
     device_.EndFrame();
@@ -99,6 +107,12 @@ void Renderer::DrawCamera(SceneManager& scene, Camera& camera, int, int) {
     order_.clear();
     const Mat4 view = camera.ViewMatrix();
     const Mat4 viewProjection = camera.ProjectionMatrix() * view;
+    Lighting lighting = Light::DefaultLighting();
+    for (const Light* light : scene.Listed<Light>())
+        if (camera.SeesLayer(light->Object().Layer())) {
+            lighting = light->Current();
+            break;
+        }
 
     for (const MeshRenderer* renderer : scene.Listed<MeshRenderer>()) {
         const SceneObject& object = renderer->Object();
@@ -149,6 +163,7 @@ void Renderer::DrawCamera(SceneManager& scene, Camera& camera, int, int) {
         draw.indexCount = range.indexCount;
         draw.model = first.model;
         draw.modelViewProjection = viewProjection * first.model;
+        draw.lighting = lighting;
         if (first.mesh->SortsQuadsByDepth()) {
             SortQuads(*first.mesh, range, view * first.model);
             draw.indices = sortedIndices_;

@@ -46,6 +46,8 @@ public:
 
 private:
     void DrawCamera(SceneManager& scene, Camera& camera, int screenWidth, int screenHeight);
+    // Skinned meshes follow their joints' current poses before anything is drawn.
+    void SkinAll(SceneManager& scene);
     void SortQuads(const Mesh& mesh, const SubMesh& range, const Mat4& modelView);
 
     RenderDevice& device_;

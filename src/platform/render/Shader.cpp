@@ -63,6 +63,38 @@ void main() {
 }
 )";
 
+// Models: the normal goes to the world with the model matrix (models are scaled uniformly).
+constexpr const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec3 a_normal;
+uniform mat4 u_mvp;
+uniform mat4 u_model;
+out vec4 v_color;
+out vec3 v_normal;
+void main() {
+    v_color = a_color;
+    v_normal = mat3(u_model) * a_normal;
+    gl_Position = u_mvp * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 _Color;
+uniform vec4 u_lightDir;
+uniform vec4 u_lightColor;
+uniform vec4 u_ambient;
+in vec4 v_color;
+in vec3 v_normal;
+out vec4 fragColor;
+void main() {
+    vec4 base = v_color * _Color;
+    float diffuse = max(dot(normalize(v_normal), -u_lightDir.xyz), 0.0);
+    fragColor = vec4(base.rgb * (u_ambient.rgb + u_lightColor.rgb * diffuse), 1.0);
+}
+)";
+
 // The built-ins share one vertex program; `depth` switches both the depth test and the write.
 ShaderDesc Desc(std::string_view name, const char* fragment, BlendMode blend, bool depth, int queue,
                 std::vector<std::pair<std::string, Vec4>> defaults) {
@@ -101,6 +133,10 @@ struct Library {
                  {white, cutoff}));
         Add(Desc(Shader::SPRITE, kSpriteFragment, BlendMode::Alpha, true, RenderQueue::TRANSPARENT, {white}));
         Add(Desc(Shader::UI, kUiFragment, BlendMode::Alpha, false, RenderQueue::OVERLAY, {white}));
+        ShaderDesc lit =
+            Desc(Shader::LIT, kLitFragment, BlendMode::Opaque, true, RenderQueue::OPAQUE, {white});
+        lit.vertexSource = kLitVertex;
+        Add(std::move(lit));
     }
 };
 

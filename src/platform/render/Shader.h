@@ -4,6 +4,8 @@
 //   "Unlit/Texture"  _MainTex x vertex colour x _Color, opaque, cut out below _Cutoff.x (0.5)
 //   "Sprite"         _MainTex x vertex colour x _Color, alpha-blended, depth-tested, transparent queue
 //   "UI"             as Sprite but without depth test or write, overlay queue, drawn in order
+//   "Lit"            vertex colour x _Color lit by the camera's Lighting (directional + ambient),
+//                    opaque, depth-tested: the models
 // More may be registered at start-up (the baking tools add their own). Shaders live for the
 // process; pointers to them stay valid. Main thread only.
 //
@@ -11,7 +13,8 @@
 // vec4, 0..1) and a_normal (3, vec3, (0, 0, -1) when the mesh has none); uniforms u_mvp and
 // u_model (mat4); one sampler2D per texture property and one vec4 per vector property of the
 // material, under the property's name (a texture the material lacks samples as white; an unset vector takes
-// the shader's default, else zero).
+// the shader's default, else zero). Lit programs also see u_lightDir, u_lightColor and u_ambient
+// (vec4), set from the draw's lighting.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +57,7 @@ public:
     static constexpr std::string_view UNLIT_TEXTURE = "Unlit/Texture";
     static constexpr std::string_view SPRITE = "Sprite";
     static constexpr std::string_view UI = "UI";
+    static constexpr std::string_view LIT = "Lit";
 
     // nullptr when no shader has this name.
     static const Shader* Find(std::string_view name);

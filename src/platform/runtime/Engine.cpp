@@ -151,8 +151,8 @@ void Engine::OnScreenResized(int width, int height) {
     if (width > 0 && height > 0) Screen::SetSize(width, height);
 }
 
-void Engine::OnRawEvent(const SDL_Event& event) {
-    if (rawEventHandler_) rawEventHandler_(event);
+void Engine::OnInputEvent(const InputEvent& event) {
+    if (inputEventHandler_) inputEventHandler_(event);
 }
 
 }  // namespace platform

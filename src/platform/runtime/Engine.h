@@ -77,9 +77,9 @@ public:
     int AddFrameCallback(std::function<void()> callback);
     void RemoveFrameCallback(int token);
 
-    // The input layer's tap on the window's events (none arrive headless).
-    void SetRawEventHandler(std::function<void(const SDL_Event&)> handler) {
-        rawEventHandler_ = std::move(handler);
+    // The input layer's tap on the window's input (none arrives headless).
+    void SetInputEventHandler(std::function<void(const InputEvent&)> handler) {
+        inputEventHandler_ = std::move(handler);
     }
 
 private:
@@ -87,7 +87,7 @@ private:
     void OnApplicationPause(bool paused) override { NotifyApplicationPause(paused); }
     void OnApplicationFocus(bool focused) override { NotifyApplicationFocus(focused); }
     void OnScreenResized(int width, int height) override;
-    void OnRawEvent(const SDL_Event& event) override;
+    void OnInputEvent(const InputEvent& event) override;
     double MeasureRealTime();
     void RunFrameCallbacks();
 
@@ -105,7 +105,7 @@ private:
     std::vector<int> removedCallbacks_;
     bool runningCallbacks_ = false;
     int nextToken_ = 1;
-    std::function<void(const SDL_Event&)> rawEventHandler_;
+    std::function<void(const InputEvent&)> inputEventHandler_;
 };
 
 }  // namespace platform

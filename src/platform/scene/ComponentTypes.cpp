@@ -1,6 +1,7 @@
 #include "platform/scene/ComponentTypes.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PlayOnce.h"
 
@@ -14,6 +15,7 @@ ComponentTypes& ComponentTypes::Instance() {
 ComponentTypes::ComponentTypes() {
     Register<Camera>("Camera");
     Register<MeshRenderer>("MeshRenderer");
+    Register<Light>("Light");
     Register<PlayOnce>("PlayOnce");
 }
 

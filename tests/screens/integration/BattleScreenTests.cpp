@@ -13,8 +13,8 @@
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UIWidget.h"
 #include "presentation/ColorManager.h"
-#include "screens/FormationPanelCtrl.h"
-#include "screens/WarTutorialPrefCtrl.h"
+#include "screens/war/FormationPanelCtrl.h"
+#include "screens/war/WarTutorialPrefCtrl.h"
 
 namespace screens_test {
 namespace {
@@ -47,7 +47,7 @@ bool SameColor(const platform::Color& a, const platform::Color& b) {
 
 TEST_F(BattleScreensTest, TheClockTurnsRedWithThirtySecondsLeftAndStaysRedToTheEnd) {
     LoadBattle(1, 1);
-    auto* war = ShowWindow<screens::UIWar>("UIWar");
+    auto* war = ShowWarScreen();
     EXPECT_EQ(war->ClockLbl()->Text(), "3:30");
     EXPECT_FALSE(war->IsClockRed());
     EXPECT_EQ(war->OpponentNameLbl()->Text(), "OPPONENT");
@@ -87,7 +87,7 @@ TEST_F(BattleScreensTest, TheWarTargetHintShowsInTheFirstTwoBattlesOnly) {
         progress::UserInfos& user = progress::UserInfos::Instance();
         user.SetAllDefaultInfos();
         for (int32_t i = 0; i < c.before; ++i) user.IncrTutorialStatus(TutorialStep::WAR_TARGET);
-        auto* war = ShowWindow<screens::UIWar>("UIWar");
+        auto* war = ShowWarScreen();
         EXPECT_EQ(war->WarTargetTutObj()->ActiveSelf(), c.shown);
         EXPECT_EQ(user.GetTutorialStatus(TutorialStep::WAR_TARGET), c.after);
 
@@ -107,7 +107,7 @@ TEST_F(BattleScreensTest, TheWarTargetHintShowsInTheFirstTwoBattlesOnly) {
 TEST_F(BattleScreensTest, ThePanelShowsTheSelectedCommanderAndItsShapeButtonsChangeTheShape) {
     LoadBattle(2, 1);
     TickUntilResult(1);  // every item deploys in tick 1
-    auto* war = ShowWindow<screens::UIWar>("UIWar");
+    auto* war = ShowWarScreen();
     SelectionForwarder forward(*war);
     screens::FormationPanelCtrl& panel = *war->FormPanelCtrl();
     EXPECT_FALSE(panel.Object().ActiveInHierarchy());
@@ -158,7 +158,7 @@ TEST_F(BattleScreensTest, ThePanelShowsTheSelectedCommanderAndItsShapeButtonsCha
 TEST_F(BattleScreensTest, TheLiveBarTurnsToDangerBelowAThirdAndStaysSoUntilShownAgain) {
     LoadBattle(1, 1);
     TickUntilResult(1);
-    auto* war = ShowWindow<screens::UIWar>("UIWar");
+    auto* war = ShowWarScreen();
     SelectionForwarder forward(*war);
     screens::FormationPanelCtrl& panel = *war->FormPanelCtrl();
     PlayerItem_Formation& item = MyItem(0);
@@ -194,7 +194,7 @@ TEST_F(BattleScreensTest, TheLiveBarTurnsToDangerBelowAThirdAndStaysSoUntilShown
 TEST_F(BattleScreensTest, TheFormationHintComesAndGoesWithThePanel) {
     LoadBattle(1, 1);
     TickUntilResult(1);
-    auto* war = ShowWindow<screens::UIWar>("UIWar");
+    auto* war = ShowWarScreen();
     SelectionForwarder forward(*war);
     ASSERT_EQ(battle::CommandItemHooks::Screen(), war) << "the command items' battle screen";
     war->ShowFormTutorial();

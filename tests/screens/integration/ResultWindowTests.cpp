@@ -11,8 +11,8 @@
 #include "data/FormationData.h"
 #include "platform/ui/UILabel.h"
 #include "presentation/CMDIconAnim.h"
-#include "screens/CountUpDispCtrl.h"
-#include "screens/WarResultItemCtrl.h"
+#include "screens/war/CountUpDispCtrl.h"
+#include "screens/war/WarResultItemCtrl.h"
 
 namespace screens_test {
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UITexture.h"
-#include "screens/FormationPanelCtrl.h"
-#include "screens/WarResultItemCtrl.h"
+#include "screens/war/FormationPanelCtrl.h"
+#include "screens/war/WarResultItemCtrl.h"
 
 namespace screens_test {
 namespace {
@@ -79,7 +79,7 @@ bool Gold(Color32 c) {
 
 TEST_F(BattleScreensRender, TheClockReadsInLightDigitsAndTurnsRedInTheLastThirtySeconds) {
     LoadBattle(2, 2);
-    ShowWindow<screens::UIWar>("UIWar");
+    ShowWarScreen();
     TickUntilResult(20);
     const platform::Image early = Shot("UIWar_clock");
     const platform::Vec2 clock{0, 360 - 46};
@@ -95,7 +95,7 @@ TEST_F(BattleScreensRender, TheClockReadsInLightDigitsAndTurnsRedInTheLastThirty
 TEST_F(BattleScreensRender, ThePanelStandsAlongTheBottomWithTheCurrentShapeInGold) {
     LoadBattle(3, 2);
     TickUntilResult(1);
-    auto* war = ShowWindow<screens::UIWar>("UIWar");
+    auto* war = ShowWarScreen();
     battle::PlayerItem_Formation& item = MyItem(0);
     war->ShowFormPanel(&item);
     const platform::Image image = Shot("UIWar_panel");

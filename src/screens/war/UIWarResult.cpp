@@ -1,4 +1,4 @@
-#include "screens/UIWarResult.h"
+#include "screens/war/UIWarResult.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIFields.h"
-#include "screens/WarResultItemCtrl.h"
+#include "screens/war/WarResultItemCtrl.h"
 
 namespace screens {
 

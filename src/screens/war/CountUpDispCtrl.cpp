@@ -1,4 +1,4 @@
-#include "screens/CountUpDispCtrl.h"
+#include "screens/war/CountUpDispCtrl.h"
 
 #include <algorithm>
 #include <stdexcept>

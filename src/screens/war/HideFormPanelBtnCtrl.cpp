@@ -1,4 +1,4 @@
-#include "screens/HideFormPanelBtnCtrl.h"
+#include "screens/war/HideFormPanelBtnCtrl.h"
 
 #include <stdexcept>
 

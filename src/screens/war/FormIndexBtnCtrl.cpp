@@ -1,4 +1,4 @@
-#include "screens/FormIndexBtnCtrl.h"
+#include "screens/war/FormIndexBtnCtrl.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>

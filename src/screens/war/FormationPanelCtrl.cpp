@@ -1,4 +1,4 @@
-#include "screens/FormationPanelCtrl.h"
+#include "screens/war/FormationPanelCtrl.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>

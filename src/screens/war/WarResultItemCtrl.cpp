@@ -1,4 +1,4 @@
-#include "screens/WarResultItemCtrl.h"
+#include "screens/war/WarResultItemCtrl.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "screens/UIWar.h"
+#include "screens/war/UIWar.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,9 +11,7 @@
 #include "platform/ui/UIFields.h"
 #include "platform/ui/UILabel.h"
 #include "progress/UserInfos.h"
-#include "screens/FormationPanelCtrl.h"
-#include "screens/UIManager.h"
-#include "screens/WarTutorialPrefCtrl.h"
+#include "screens/war/FormationPanelCtrl.h"
 
 namespace screens {
 
@@ -54,15 +52,11 @@ void UIWar::OnInit() {
     formPanelCtrl = &RequireChild<FormationPanelCtrl>(formPanelPath);
     warFormTutObj = &RequireChild(warFormTutPath);
     warTargetTutObj = &RequireChild(warTargetTutPath);
-    battle::CommandItemHooks::InstallScreen(this);
-    battle::CommandItemHooks::InstallTutorialMarkers(&WarTutorialMarkers::Instance());
 }
 
 void UIWar::OnDestroy() {
-    if (battle::CommandItemHooks::Screen() == this) {
-        battle::CommandItemHooks::InstallScreen(nullptr);
-        battle::CommandItemHooks::InstallTutorialMarkers(nullptr);
-    }
+    // Never left behind as the battle screen, whoever destroys the window.
+    if (battle::CommandItemHooks::Screen() == this) battle::CommandItemHooks::InstallScreen(nullptr);
     UIBehaviour::OnDestroy();
 }
 
@@ -92,10 +86,6 @@ void UIWar::UpdateWarInfos() {
         isClockRed = true;
     }
     clockLbl->SetText(battle::WarUtils::GetTimeStrFromTotalSecs(secs));
-}
-
-void UIWar::Show() {
-    if (UIManager* manager = UIManager::Instance()) manager->ShowWindow(this);
 }
 
 void UIWar::ShowFormPanel(battle::PlayerItem_Formation* playerForItem) {

@@ -3,8 +3,8 @@
 // panel of the selected formation, and two tutorial hints (the formation panel's, and the war
 // target's in the player's first two battles). Created by the war lifecycle while the battle
 // loads and shown when play starts; the lifecycle forwards the selection and each processed tick
-// to it, and destroys it when the war starts ending. While it exists it is the command items'
-// battle screen (CommandItemHooks::Screen) and makes their tutorial markers. Main thread only.
+// to it, and destroys it when the war starts ending; meanwhile the lifecycle makes it the command
+// items' battle screen (CommandItemHooks::Screen). Main thread only.
 //
 // Template fields (child paths): "ClockLbl", "OpponentNameLbl", "FormPanelCtrl" (the object with
 // the FormationPanelCtrl), "WarFormTutObj", "WarTargetTutObj".
@@ -32,8 +32,6 @@ public:
     static constexpr int32_t DISPLAY_WAR_TARGET_TUTORIAL_TIMES = 2;
     static constexpr platform::Color RED_CLOCK_COLOR{1.0f, 0.27f, 0.22f, 1.0f};
 
-    // Pushes the window on the window stack (the war's last loading step).
-    void Show() override;
     // After every processed tick: the time left, red from RED_CLOCK_TEXT_SECS on.
     void UpdateWarInfos() override;
     // One of the player's formations was selected (a null item hides the panel) / unselected.

@@ -1,4 +1,4 @@
-#include "screens/WarTutorialPrefCtrl.h"
+#include "screens/war/WarTutorialPrefCtrl.h"
 
 #include "battle/Formation.h"
 #include "battle/WarScene.h"
