@@ -1,5 +1,6 @@
 #include "screens/ScreenComponents.h"
 
+#include "core/CoreComponents.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/ui/UIComponents.h"
 #include "screens/CurrencyLblCtrl.h"
@@ -27,6 +28,8 @@ namespace screens {
 
 void RegisterScreenComponents() {
     platform::RegisterUIComponents();
+    // The windows' hints hide themselves with the start-up behaviours.
+    core::RegisterCoreComponents();
     platform::ComponentTypes& types = platform::ComponentTypes::Instance();
     types.Register<UIConfirmation>("UIConfirmation");
     types.Register<UILoading>("UILoading");

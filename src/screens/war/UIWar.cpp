@@ -1,5 +1,6 @@
 #include "screens/war/UIWar.h"
 
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "battle/PlayerItemManager.h"
@@ -8,6 +9,8 @@
 #include "battle/WarJudge.h"
 #include "battle/WarUtils.h"
 #include "battle/hooks/CommandItemHooks.h"
+#include "battle/war/WarManager.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIFields.h"
 #include "platform/ui/UILabel.h"
 #include "progress/UserInfos.h"
@@ -41,6 +44,18 @@ bool UIWar::ConfigureField(const std::string& key, const nlohmann::json& value) 
         warFormTutPath = String(key, value);
     else if (key == "WarTargetTutObj")
         warTargetTutPath = String(key, value);
+    else if (key == "PauseBtn")
+        pauseBtnPath = String(key, value);
+    else if (key == "PauseIcon")
+        pauseIconPath = String(key, value);
+    else if (key == "PlayIcon")
+        playIconPath = String(key, value);
+    else if (key == "PausedObj")
+        pausedObjPath = String(key, value);
+    else if (key == "SpeedBtn")
+        speedBtnPath = String(key, value);
+    else if (key == "SpeedLbl")
+        speedLblPath = String(key, value);
     else
         return UIBehaviour::ConfigureField(key, value);
     return true;
@@ -52,6 +67,13 @@ void UIWar::OnInit() {
     formPanelCtrl = &RequireChild<FormationPanelCtrl>(formPanelPath);
     warFormTutObj = &RequireChild(warFormTutPath);
     warTargetTutObj = &RequireChild(warTargetTutPath);
+    pauseIcon = &RequireChild(pauseIconPath);
+    playIcon = &RequireChild(playIconPath);
+    pausedObj = &RequireChild(pausedObjPath);
+    speedLbl = &RequireChild<platform::UILabel>(speedLblPath);
+    // The buttons die with the window.
+    RequireChild<platform::UIButton>(pauseBtnPath).AddOnClick([this] { OnPauseBtnClick(); });
+    RequireChild<platform::UIButton>(speedBtnPath).AddOnClick([this] { OnSpeedBtnClick(); });
 }
 
 void UIWar::OnDestroy() {
@@ -64,7 +86,34 @@ void UIWar::OnEnable() {
     const battle::PlayerInfos* opponent = OpponentOfLocalPlayer();
     opponentNameLbl->SetText(opponent != nullptr ? opponent->Name : std::string());
     UpdateWarInfos();
+    RefreshPace();
     ShowWarTargetTutorialOnce();
+}
+
+void UIWar::OnPauseBtnClick() {
+    if (battle::WarManager* war = battle::WarManager::Instance()) war->SetWarPaused(!war->IsWarPaused());
+    RefreshPace();
+}
+
+void UIWar::OnSpeedBtnClick() {
+    if (battle::WarManager* war = battle::WarManager::Instance()) {
+        const auto& scales = battle::WarManager::WAR_TIME_SCALES;
+        const size_t count = std::size(scales);
+        size_t next = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (scales[i] == war->WarTimeScale()) next = (i + 1) % count;
+        war->SetWarTimeScale(scales[next]);
+    }
+    RefreshPace();
+}
+
+void UIWar::RefreshPace() {
+    const battle::WarManager* war = battle::WarManager::Instance();
+    const bool paused = war != nullptr && war->IsWarPaused();
+    pauseIcon->SetActive(!paused);
+    playIcon->SetActive(paused);
+    pausedObj->SetActive(paused);
+    speedLbl->SetText("x" + std::to_string(war != nullptr ? war->WarTimeScale() : 1));
 }
 
 // Counted once per battle: the window comes up again whenever a window above it closes.

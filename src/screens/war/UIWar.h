@@ -6,8 +6,14 @@
 // to it, and destroys it when the war starts ending; meanwhile the lifecycle makes it the command
 // items' battle screen (CommandItemHooks::Screen). Main thread only.
 //
+// Beside them, the war's pace: a pause button (the play glyph "PlayIcon" shows while paused, the
+// pause glyph "PauseIcon" while playing, and "PausedObj" covers the field) and a speed button
+// cycling x1, x2, x4 ("SpeedLbl"), both on the war lifecycle's war time scale; without a war
+// lifecycle they do nothing.
+//
 // Template fields (child paths): "ClockLbl", "OpponentNameLbl", "FormPanelCtrl" (the object with
-// the FormationPanelCtrl), "WarFormTutObj", "WarTargetTutObj".
+// the FormationPanelCtrl), "WarFormTutObj", "WarTargetTutObj", "PauseBtn", "PauseIcon",
+// "PlayIcon", "PausedObj", "SpeedBtn", "SpeedLbl".
 #include <string>
 
 #include "battle/hooks/IWarScreen.h"
@@ -39,6 +45,10 @@ public:
     void HideFormPanel() override;
     void ShowFormTutorial() override;
     void HideFormTutorial() override;
+    // The pause button: pauses or resumes the war. The speed button: the next of x1, x2, x4.
+    void OnPauseBtnClick();
+    void OnSpeedBtnClick();
+
     // A networked match's notices; an offline battle has none.
     void ShowSlowNetworkTips() {}
     void ShowDisconnectedTips() {}
@@ -50,6 +60,8 @@ public:
     platform::SceneObject* WarFormTutObj() const { return warFormTutObj; }
     platform::SceneObject* WarTargetTutObj() const { return warTargetTutObj; }
     bool IsClockRed() const { return isClockRed; }
+    platform::UILabel* SpeedLbl() const { return speedLbl; }
+    platform::SceneObject* PausedObj() const { return pausedObj; }
 
 protected:
     bool ConfigureField(const std::string& key, const nlohmann::json& value) override;
@@ -59,18 +71,30 @@ protected:
 
 private:
     void ShowWarTargetTutorialOnce();
+    // The pause and speed buttons as the war lifecycle's pace stands.
+    void RefreshPace();
 
     std::string clockLblPath = "Top/ClockLbl";
     std::string opponentNameLblPath = "Top/OpponentNameLbl";
     std::string formPanelPath = "FormPanel";
     std::string warFormTutPath = "WarFormTutObj";
     std::string warTargetTutPath = "WarTargetTutObj";
+    std::string pauseBtnPath = "Pace/PauseBtn";
+    std::string pauseIconPath = "Pace/PauseBtn/PauseIcon";
+    std::string playIconPath = "Pace/PauseBtn/PlayIcon";
+    std::string pausedObjPath = "PausedObj";
+    std::string speedBtnPath = "Pace/SpeedBtn";
+    std::string speedLblPath = "Pace/SpeedBtn/SpeedLbl";
 
     platform::UILabel* clockLbl = nullptr;
     platform::UILabel* opponentNameLbl = nullptr;
     FormationPanelCtrl* formPanelCtrl = nullptr;
     platform::SceneObject* warFormTutObj = nullptr;
     platform::SceneObject* warTargetTutObj = nullptr;
+    platform::SceneObject* pauseIcon = nullptr;
+    platform::SceneObject* playIcon = nullptr;
+    platform::SceneObject* pausedObj = nullptr;
+    platform::UILabel* speedLbl = nullptr;
     bool isClockRed = false;
     bool warTargetTutChecked = false;
 };
