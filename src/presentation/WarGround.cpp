@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "battle/WarScene.h"
@@ -31,17 +32,6 @@ constexpr float LINE_HALF_WIDTH = WarScene::WORLD_INTERVAL * 0.05f;
 constexpr Color32 LINE_COLOR{236, 240, 214, 70};
 constexpr Color32 WHITE{255, 255, 255, 255};
 
-std::shared_ptr<const platform::Texture> ChequerTexture() {
-    auto texture = std::make_shared<platform::Texture>(COLS, ROWS, "WarGroundChequer");
-    for (int32_t y = 0; y < ROWS; ++y)
-        for (int32_t x = 0; x < COLS; ++x)
-            texture->SetPixel(x, y,
-                              (x + y) % 2 == 0 ? Color32{96, 128, 78, 255} : Color32{104, 138, 84, 255});
-    texture->SetFilter(platform::FilterMode::Point);
-    texture->Apply();
-    return texture;
-}
-
 void AddRect(platform::Mesh& mesh, float left, float bottom, float right, float top, float z, Color32 color) {
     mesh.AddQuad({{left, bottom, z}, {0, 0}, color}, {{right, top, z}, {1, 1}, color},
                  {{right, bottom, z}, {1, 0}, color}, {{left, top, z}, {0, 1}, color});
@@ -62,7 +52,8 @@ platform::SceneObject& AddMeshObject(platform::SceneManager& scene, const std::s
 platform::SceneObject& WarGround::AddGround(platform::SceneManager& scene, const std::string& name) {
     std::shared_ptr<const platform::Texture> texture =
         platform::Resources::Instance().LoadTexture(GROUND_TEXTURE_PATH);
-    if (!texture) texture = ChequerTexture();
+    if (!texture)
+        throw std::runtime_error(std::string("the battlefield ground has no texture ") + GROUND_TEXTURE_PATH);
     auto material = std::make_shared<platform::Material>(platform::Shader::UNLIT_TEXTURE);
     material->SetMainTexture(std::move(texture));
     auto mesh = std::make_shared<platform::Mesh>();

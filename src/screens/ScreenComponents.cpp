@@ -22,7 +22,6 @@
 #include "screens/war/UIWar.h"
 #include "screens/war/UIWarResult.h"
 #include "screens/war/WarResultItemCtrl.h"
-#include "screens/war/WarTutorialPrefCtrl.h"
 
 namespace screens {
 
@@ -47,7 +46,6 @@ void RegisterScreenComponents() {
     types.Register<WarResultItemCtrl>("WarResultItemCtrl");
     types.Register<GoldDispCtrl>("GoldDispCtrl");
     types.Register<GemDispCtrl>("GemDispCtrl");
-    types.Register<WarTutorialPrefCtrl>("WarTutorialPrefCtrl");
     types.Register<WarSceneSelectController>("WarSceneSelectController");
     types.Register<UIWarSceneSelect>("UIWarSceneSelect");
     types.Register<MainPageSlotCtrl>("MainPageSlotCtrl");

@@ -4,12 +4,14 @@
 #include "ai/WarRecords.h"
 #include "battle/hooks/CommandItemHooks.h"
 #include "battle/war/WarHooks.h"
+#include "battle/war/WarManager.h"
+#include "presentation/E2AudioController.h"
 #include "presentation/PresentationHooks.h"
 #include "presentation/WarPresentation.h"
 #include "presentation/WarSceneBuilder.h"
 #include "progress/UserWarTutorialSteps.h"
 #include "screens/WarScreens.h"
-#include "screens/war/WarTutorialPrefCtrl.h"
+#include "screens/mainmenu/WarSceneSelectController.h"
 
 namespace screens {
 
@@ -25,6 +27,14 @@ progress::UserWarTutorialSteps& TutorialSteps() {
     return steps;
 }
 
+// The music for what runs: the main menu's while its scene lives, the battle's while a war does.
+presentation::E2AudioController::MusicScene RunningMusicScene() {
+    using Music = presentation::E2AudioController::MusicScene;
+    if (WarSceneSelectController::Instance() != nullptr) return Music::MAIN_MENU;
+    if (battle::WarManager::Instance() != nullptr) return Music::BATTLE;
+    return Music::NONE;
+}
+
 }  // namespace
 
 void WarWiring::Install(platform::SceneManager& scene) {
@@ -34,12 +44,12 @@ void WarWiring::Install(platform::SceneManager& scene) {
     battle::WarHooks::InstallScreens(&WarScreens::Instance());
     battle::WarHooks::InstallRecords(&ai::WarRecords::Instance());
     battle::CommandItemHooks::InstallTutorialSteps(&TutorialSteps());
-    battle::CommandItemHooks::InstallTutorialMarkers(&WarTutorialMarkers::Instance());
     presentation::WarSceneBuilder::Register(scene);
+    presentation::E2AudioController::SetSceneProbe(RunningMusicScene);
 }
 
 void WarWiring::Uninstall() {
-    battle::CommandItemHooks::InstallTutorialMarkers(nullptr);
+    presentation::E2AudioController::SetSceneProbe({});
     battle::CommandItemHooks::InstallTutorialSteps(nullptr);
     battle::WarHooks::InstallRecords(nullptr);
     battle::WarHooks::InstallScreens(nullptr);

@@ -1,20 +1,26 @@
 // Every action of the generic click control, each driven through a button tap as a player
 // would: windows opened (or a missing template refused), the records changed and saved, the
 // battle camera zoomed, adverts paid, sound switches flipped and outside pages handed to the
-// browser; plus the slot parameter's format and the pages' settings file.
+// browser; plus the main window's card buttons, the slot parameter's format and the pages'
+// settings file.
 #include <functional>
 #include <optional>
 
 #include "MainMenuFixture.h"
 #include "battle/WarScene.h"
+#include "battle/war/WarHooks.h"
+#include "battle/war/WarManager.h"
 #include "platform/AdvertService.h"
 #include "platform/System.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
 #include "presentation/E2AudioController.h"
 #include "progress/AdsManager.h"
+#include "screens/LoadingController.h"
 #include "screens/UIConfirmation.h"
+#include "screens/UILoading.h"
 #include "screens/UIStore.h"
+#include "screens/WarScreens.h"
 #include "screens/WindowInputs.h"
 #include "screens/mainmenu/E2OnClickActionCtrl.h"
 #include "screens/mainmenu/OutsideLinks.h"
@@ -68,8 +74,11 @@ protected:
             config.placements.push_back({std::string(id), true, 0.0f, 0.5f, 0.2f, -1.0f});
         progress::AdsManager::Instance().Init(config);
         platform::AdvertService::Instance().Update(0.0f);
+        battle::WarHooks::InstallScreens(&screens::WarScreens::Instance());
     }
     void TearDown() override {
+        battle::WarHooks::InstallScreens(nullptr);
+        battle::WarManager::CUR_WAR_BATTLE_TYPE = battle::WarManager::WAR_BATTLE_TYPE_NORMAL;
         platform::System::SetLauncher({});
         if (field) field->Unactive();
         field.reset();
@@ -122,9 +131,16 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
         EXPECT_EQ(Record().GetGold(), 200);
         EXPECT_FALSE(launched.has_value());
     };
-    const auto battleEntered = [this]() {
-        EXPECT_NE(User().GetTutorialStatus(progress::TutorialStep::ENTER_BATTLE), 0);
-        EXPECT_FALSE(User().IsDirty()) << "the user record is saved before the battle opens";
+    const auto battleOpened = [this](int32_t battleType) {
+        return [this, battleType]() {
+            EXPECT_NE(User().GetTutorialStatus(progress::TutorialStep::ENTER_BATTLE), 0);
+            EXPECT_FALSE(User().IsDirty()) << "the user record is saved before the battle opens";
+            EXPECT_EQ(battle::WarManager::CUR_WAR_BATTLE_TYPE, battleType);
+            ASSERT_TRUE(screens::LoadingController::IsActiving()) << "the war's loading window";
+            EXPECT_EQ(screens::LoadingController::Current()->DescLbl()->Text(),
+                      battle::WarManager::SEARCHING_OPPONENT_DESC);
+            screens::LoadingController::Revert();
+        };
     };
     const auto page = [this](Page which) {
         return [this, which]() {
@@ -201,8 +217,8 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
              EXPECT_NE(dynamic_cast<screens::UIConfirmation*>(manager->TopWindow()), nullptr)
                  << "short of gold: the refusal offering the shop";
          }},
-        {T::FIGHT, "", {}, battleEntered},
-        {T::CAMPAIGN_BATTLE, "", {}, battleEntered},
+        {T::FIGHT, "", {}, battleOpened(battle::WarManager::WAR_BATTLE_TYPE_NORMAL)},
+        {T::CAMPAIGN_BATTLE, "", {}, battleOpened(battle::WarManager::WAR_BATTLE_TYPE_CAMPAIGN)},
         {T::CLOSE_ON_TOP_WND, "", openTwo,
          [this]() {
              ASSERT_EQ(manager->WindowList().size, 1);
@@ -210,7 +226,8 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
          }},
         {T::ZOOM_IN, "", withField, zoomed(-3.0f)},
         {T::ZOOM_OUT, "", withField, zoomed(3.0f)},
-        {T::ZOOM_IN, "", {}, nothing},  // no battlefield: nothing to zoom
+        {T::ZOOM_IN, "", {}, nothing},   // no battlefield: nothing to zoom
+        {T::QUIT_WAR, "", {}, nothing},  // no battle to quit (a real one: MainMenuWarTest)
         {T::TOGGLE_BGM, "", withAudio,
          [this]() {
              EXPECT_TRUE(presentation::E2AudioController::Instance()->IsMuteBGM());
@@ -260,6 +277,31 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
         if (field) field->Unactive();
         field.reset();
         RunAdvert();
+    }
+}
+
+TEST_F(ClickActionTest, TheMainWindowsCardsOpenTheirCommanderAndTheirSlot) {
+    screens::UIWarSceneSelect& wnd = OpenMainWindow();
+    struct Case {
+        const char* path;
+        float dy;
+        std::string given;
+    };
+    const auto commanderOf = [this](int32_t slot) {
+        return std::to_string(data::EnumValue(Record().Dravel().GetSlotInfosByIndex(slot)));
+    };
+    for (const Case& c : {Case{"Bottom/Army/Slot_0/Frame", 30.0f, commanderOf(0)},
+                          Case{"Bottom/Army/Slot_1/Frame", 30.0f, commanderOf(1)},
+                          Case{"Bottom/Army/Slot_1/ChangeBtn", 0.0f, "slot 1"}}) {
+        SCOPED_TRACE(c.path);
+        platform::SceneObject* target = wnd.Object().FindChild(c.path);
+        ASSERT_NE(target, nullptr);
+        const platform::Vec2 at = UiPosition(*target);
+        Tap({at.x, at.y + c.dy});
+        ASSERT_NE(TopGiven(), nullptr);
+        EXPECT_EQ(TopGiven()->given, c.given);
+        manager->DestroyOnTopWindow();
+        EXPECT_EQ(manager->TopWindow(), &wnd) << "the main window comes back";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "battle/WarScene.h"
+#include "battle/war/WarManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIFields.h"
@@ -17,7 +18,6 @@
 #include "screens/UIManager.h"
 #include "screens/WindowInputs.h"
 #include "screens/mainmenu/OutsideLinks.h"
-#include "screens/mainmenu/WarSceneLink.h"
 
 namespace screens {
 namespace {
@@ -99,7 +99,7 @@ void E2OnClickActionCtrl::StartBattle(int32_t battleType) {
     progress::UserInfos& user = progress::UserInfos::Instance();
     user.FinishTutorial(progress::TutorialStep::ENTER_BATTLE);
     (void)user.Save();  // a failed save is logged by the record and retried at the next one
-    WarSceneLink::OpenWarScene(battleType);
+    battle::WarManager::OpenWarScene(battleType);
 }
 
 void E2OnClickActionCtrl::OnClick() {
@@ -134,10 +134,10 @@ void E2OnClickActionCtrl::OnClick() {
             progress::StoreUtils::Recruit();
             break;
         case Type::FIGHT:
-            StartBattle(NORMAL_BATTLE_TYPE);
+            StartBattle(battle::WarManager::WAR_BATTLE_TYPE_NORMAL);
             break;
         case Type::QUIT_WAR:
-            WarSceneLink::QuitWar();
+            if (battle::WarManager* war = battle::WarManager::Instance()) war->QuitWar();
             break;
         case Type::CLOSE_ON_TOP_WND:
             if (UIManager* manager = UIManager::Instance()) manager->DestroyOnTopWindow();
@@ -176,7 +176,7 @@ void E2OnClickActionCtrl::OnClick() {
             OpenPage(Page::VIDEO_CHANNEL);
             break;
         case Type::CAMPAIGN_BATTLE:
-            StartBattle(CAMPAIGN_BATTLE_TYPE);
+            StartBattle(battle::WarManager::WAR_BATTLE_TYPE_CAMPAIGN);
             break;
         case Type::NONE:
         case Type::GET_TASK_REWARDS:

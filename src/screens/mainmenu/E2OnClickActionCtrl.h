@@ -19,8 +19,6 @@ public:
     static constexpr std::string_view CMD_SELECT_WND_NAME = "UICMDSelect";
     static constexpr std::string_view PLAYER_NAME_SETTINGS_WND_NAME = "UIPlayerNameSettings";
     static constexpr std::string_view CREDIT_WND_NAME = "UICredit";
-    static constexpr int32_t NORMAL_BATTLE_TYPE = 0;
-    static constexpr int32_t CAMPAIGN_BATTLE_TYPE = 1;
 
     OnClickActionType ClickActionType = OnClickActionType::NONE;
     std::string Paras;

@@ -6,7 +6,6 @@
 
 #include "core/grid/WarGrid.h"
 #include "platform/EngineRandom.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UIFields.h"
@@ -22,17 +21,7 @@ namespace {
 
 constexpr platform::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-presentation::E2AudioController::MusicScene MenuMusic() {
-    return WarSceneSelectController::Instance() != nullptr
-               ? presentation::E2AudioController::MusicScene::MAIN_MENU
-               : presentation::E2AudioController::MusicScene::NONE;
-}
-
 }  // namespace
-
-void WarSceneSelectController::OpenWarSceneSelectScene() {
-    LoadingController::Play("", [] { platform::Engine::Instance().Scene().LoadScene(SCENE_NAME); });
-}
 
 void WarSceneSelectController::Configure(const nlohmann::json& fields) {
     using platform::uifields::Integer;
@@ -81,7 +70,6 @@ void WarSceneSelectController::OnCreate() {
 void WarSceneSelectController::Start() {
     menuTime_ = 0.0f;
     presentation::PresentationClock::Instance().SetWarTimeSource([this] { return menuTime_; });
-    presentation::E2AudioController::SetSceneProbe(MenuMusic);
     if (presentation::E2AudioController* audio = presentation::E2AudioController::Instance())
         audio->PlayBgMusic();
     CreateUnits();

@@ -4,7 +4,7 @@
 // of its own, and brings up the main window (taking the loading screen away). Lives on the
 // scene's object from the scene's load until the next scene replaces it; Instance() is null
 // outside that time. When it goes, its parade units are released and the unit animation
-// manager cleared. Main thread only.
+// manager cleared. The launch and the war lifecycle enter it by the scene name. Main thread only.
 //
 // Template fields: "SquadTypeList" (troop type names), "SquadRows", "SquadCols", "ColsInv",
 // "StartX", "EndX", "StartY_L", "StartY_R", "ZPos" (world units).
@@ -38,8 +38,6 @@ public:
     };
 
     static WarSceneSelectController* Instance() { return instance_; }
-    // Through the loading screen: loads this scene in place of the current one.
-    static void OpenWarSceneSelectScene();
 
     std::vector<data::TroopType> SquadTypeList;
     int32_t SquadRows = 0;

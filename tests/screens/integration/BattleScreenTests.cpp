@@ -13,8 +13,10 @@
 #include "platform/ui/UIProgressBar.h"
 #include "platform/ui/UIWidget.h"
 #include "presentation/ColorManager.h"
+#include "presentation/PresentationHooks.h"
+#include "presentation/TutorialMarkers.h"
+#include "presentation/WarTutorialPrefCtrl.h"
 #include "screens/war/FormationPanelCtrl.h"
-#include "screens/war/WarTutorialPrefCtrl.h"
 
 namespace screens_test {
 namespace {
@@ -209,16 +211,17 @@ TEST_F(BattleScreensTest, TheFormationHintComesAndGoesWithThePanel) {
 }
 
 TEST_F(BattleScreensTest, TheTutorialMarkerFollowsItsFormationAtItsOwnDepth) {
+    presentation::PresentationHooks::RegisterComponentTypes();
     LoadBattle(1, 1);
     TickUntilResult(1);
     PlayerItem_Formation& item = MyItem(0);
     const battle::WarScene& field = *driver->Scene();
     const core::WarPos start = item.Form()->CurPos();
     const platform::Vec3 at = field.ConvertScenePosToWorldPos(start.Row, start.Col, 56.5f);
-    battle::ITutorialMarker* marker = screens::WarTutorialMarkers::Instance().CreateTutorialMarker(
+    battle::ITutorialMarker* marker = presentation::TutorialMarkers::Instance().CreateTutorialMarker(
         battle::PlayerItem_Formation::TUT_PREF_PATH, at, platform::Quat(1, 0, 0, 0));
     ASSERT_NE(marker, nullptr) << "the shipped marker template";
-    auto* ctrl = dynamic_cast<screens::WarTutorialPrefCtrl*>(marker);
+    auto* ctrl = dynamic_cast<presentation::WarTutorialPrefCtrl*>(marker);
     ASSERT_NE(ctrl, nullptr);
     const platform::ObjectId id = ctrl->Object().Id();
     marker->LockTarget(item.Form());

@@ -1,5 +1,5 @@
 // The main menu scene drawn by GLES on the EGL offscreen backend at 1280 x 720, from its real
-// scene file and window template over the stand-in unit atlases: the parade ground and its
+// scene file and window template over the art the launch loads: the parade ground and its
 // troops between the top bar and the army, the usable cards, the recruit offer and the locks,
 // the fight and campaign buttons in their colours. The shot is written to <build>/screenshots.
 #include <cstdlib>
@@ -11,38 +11,24 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
 #include "presentation/IconManager.h"
-#include "presentation/UnitIconRecord.h"
+#include "presentation/UnitTexAnimManager.h"
 #include "screens/mainmenu/WarSceneSelectController.h"
-#include "support/PresentationTables.h"
 
 namespace screens_test {
 namespace {
 
 using platform::Color32;
 
-// Portraits for the commanders on the cards until the art pipeline bakes real ones: a disc in a
-// colour of the commander's own on a clear square.
-void LoadStandInPortraits() {
+// The art the launch loads: the unit atlases, the unit icons and the formation icons of the data
+// build (stand-ins until the art pipeline bakes real ones). Once per process, into the first
+// engine that asks.
+void LoadLaunchArt() {
+    auto& anims = presentation::UnitTexAnimManager::Instance();
+    if (anims.UnitTexAnimList().size > 0) return;
+    for (int32_t group = 1; group <= 18; ++group) anims.LoadAnimData(group);
     auto& icons = presentation::IconManager::Instance();
-    if (icons.UnitIconCount() > 0) return;
-    constexpr int size = presentation::UnitIconRecord::UNIT_ICON_SIZE;
-    std::vector<std::vector<uint8_t>> pixels;
-    std::vector<presentation::UnitIconRecord> records;
-    const auto& commanders = data::WarBaseManager::Instance().CommanderTypeList();
-    for (int32_t i = 0; i < commanders.size; ++i) {
-        std::vector<uint8_t>& p = pixels.emplace_back(presentation::UnitIconRecord::PIXEL_BYTES, 0);
-        const uint8_t r = static_cast<uint8_t>(90 + 13 * i), g = static_cast<uint8_t>(200 - 9 * i), b = 230;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float dx = x - size / 2.0f, dy = y - size / 2.0f;
-                if (dx * dx + dy * dy > size * size * 0.2f) continue;
-                uint8_t* q = &p[static_cast<size_t>((y * size + x) * 4)];
-                q[0] = r, q[1] = g, q[2] = b, q[3] = 255;
-            }
-    }
-    for (int32_t i = 0; i < commanders.size; ++i)
-        records.push_back({commanders[i], pixels[static_cast<size_t>(i)]});
-    icons.LoadUnitIcons(presentation::UnitIconRecord::WriteFile(records), "test/UID_1");
+    for (int32_t group = 1; group <= 3; ++group) icons.LoadUnitIcons(group);
+    icons.LoadFormationIcons();
 }
 
 class MainMenuRender : public MainMenuTest {
@@ -51,8 +37,7 @@ protected:
     void SetUp() override {
         MainMenuTest::SetUp();
         ASSERT_EQ(engine->Kind(), platform::BackendKind::Headless) << "render tests need Mesa EGL";
-        testsupport::LoadPresentationTables();
-        LoadStandInPortraits();
+        LoadLaunchArt();
     }
     platform::Image Shot(const char* name) {
         const platform::Image image = engine->GetRenderer().ReadScreen();
@@ -70,6 +55,16 @@ protected:
     // The pixel at a UI point (units from the screen centre, one pixel each at 1280 x 720).
     static Color32 At(const platform::Image& image, float x, float y) {
         return image.At(static_cast<int>(x + 640), static_cast<int>(y + 360));
+    }
+    // Mean r + g + b over the square of half-size `half` around a UI point.
+    static int Brightness(const platform::Image& image, float x, float y, int half) {
+        long sum = 0, count = 0;
+        for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx, ++count) {
+                const Color32 c = At(image, x + dx, y + dy);
+                sum += c.r + c.g + c.b;
+            }
+        return static_cast<int>(sum / count);
     }
     static std::string Show(Color32 c) {
         return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
@@ -103,8 +98,11 @@ TEST_F(MainMenuRender, TheMenuShowsItsParadeItsArmyAndItsButtons) {
     // The army along the bottom: the leader and army slot 1 with their portraits, the recruit
     // offer on army slot 2 in green, locks on the rest.
     for (float x : {-568.0f, -426.0f}) {
-        const Color32 portrait = At(image, x, -238);
-        EXPECT_TRUE(portrait.b > 180 && portrait.r < 160) << Show(portrait) << ": a portrait at " << x;
+        // The card body is a dark slate; the commander's model (its stand-in portrait) over the
+        // model root and the troop and formation icons below it are far brighter.
+        EXPECT_GT(Brightness(image, x, -238, 36), 230) << "a commander model at " << x;
+        EXPECT_GT(Brightness(image, x - 40, -310, 14), 220) << "a troop icon at " << x;
+        EXPECT_GT(Brightness(image, x + 40, -310, 14), 220) << "a formation icon at " << x;
     }
     const Color32 recruit = At(image, -284 - 46, -256);
     EXPECT_TRUE(recruit.g > recruit.r + 40 && recruit.g > recruit.b + 40) << Show(recruit);
