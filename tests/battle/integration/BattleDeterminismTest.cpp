@@ -12,7 +12,6 @@
 
 #include "ai/WarGlobalAIs.h"
 #include "battle/FormationManager.h"
-#include "battle/IWarResultRecord.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarResultType.h"
@@ -31,6 +30,7 @@
 #include "presentation/WarSceneBuilder.h"
 #include "support/BattleDriver.h"
 #include "support/PresentationTables.h"
+#include "support/StandInWarRecords.h"
 
 namespace {
 
@@ -137,32 +137,12 @@ class WarLifecycleDeterminismTest : public BattleDeterminismTest {
 protected:
     static constexpr uint64_t ENGINE_SEED = 20261223;
 
-    struct Records final : battle::IWarRecords, battle::IWarResultRecord {
-        void CreateWarPlayers(battle::PlayerManager& players, int32_t) override {
-            startIndex = core::MyRandom::Index();
-            const BattleSetup setup = Setup(1.0f / 30.0f);
-            battle::PlayerInfos* me = players.CreateNewPlayer(battle::PlayerManager::MyId, true, true);
-            battle::PlayerInfos* them = players.CreateNewPlayer(1, false, false);
-            for (const auto& entry : setup.playerArmy) me->FDataList.Add(entry);
-            for (const auto& entry : setup.opponentArmy) them->FDataList.Add(entry);
-        }
-        battle::IWarResultRecord& ResultRecord() override { return *this; }
-        void SaveUserRecord() override {}
-        void ApplyMatchResult(battle::PlayerWarResultType) override {}
-        void ApplyCommanderMatchResult(data::TroopType, battle::PlayerWarResultType) override {}
-        void AddGold(int32_t) override {}
-        void AddGem(int32_t) override {}
-        void IncrTrophies() override {}
-        int32_t GetCurCampaignLevel() const override { return 0; }
-        int32_t TotalCampaignsCount() const override { return 1; }
-        void PassCurCampaignLevel() override {}
-        void Save() override {}
-        int32_t startIndex = -1;
-    };
-
     void SetUp() override {
         BattleDeterminismTest::SetUp();
         if (IsSkipped()) return;
+        const BattleSetup setup = Setup(1.0f / 30.0f);
+        records.playerArmy = setup.playerArmy;
+        records.opponentArmy = setup.opponentArmy;
         battle::WarHooks::InstallRecords(&records);
         battle::WarHooks::InstallSideAIs(&sideAIs);
         battle::WarHooks::InstallPresentation(&presentation::WarPresentation::Instance());
@@ -211,7 +191,7 @@ protected:
         return outcome;
     }
 
-    Records records;
+    testsupport::StandInWarRecords records;
     ai::WarGlobalAIs sideAIs;
     // Rendered frames of play in the last Play, paused ones not counted.
     int32_t renderedPlayFrames = 0;

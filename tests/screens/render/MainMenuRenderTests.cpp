@@ -1,7 +1,8 @@
 // The main menu scene drawn by GLES on the EGL offscreen backend at 1280 x 720, from its real
 // scene file and window template over the art the launch loads: the parade ground and its
 // troops between the top bar and the army, the usable cards, the recruit offer and the locks,
-// the fight and campaign buttons in their colours. The shot is written to <build>/screenshots.
+// the earned trophies, the fight and campaign buttons in their colours. The shot is written to
+// <build>/screenshots.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,8 @@ protected:
 };
 
 TEST_F(MainMenuRender, TheMenuShowsItsParadeItsArmyAndItsButtons) {
+    Record().IncrTrophies();
+    Record().IncrTrophies();
     Scene().LoadSceneNow(screens::WarSceneSelectController::SCENE_NAME);
     Frames(4);
     const platform::Image image = Shot("main-menu.png");
@@ -111,6 +114,15 @@ TEST_F(MainMenuRender, TheMenuShowsItsParadeItsArmyAndItsButtons) {
         EXPECT_TRUE(lock.r > 110 && std::abs(lock.r - lock.b) < 40) << Show(lock) << ": a lock at " << x;
         const Color32 empty = At(image, x + 46, -256 + 60);
         EXPECT_LT(empty.r + empty.g + empty.b, 200) << Show(empty) << ": a locked card is dark";
+    }
+
+    // Two trophies earned in the task's colour, the other four dark on the task's plate.
+    for (int k = 0; k < 6; ++k) {
+        const Color32 cup = At(image, -580 + 52 * k, 250);
+        if (k < 2)
+            EXPECT_TRUE(cup.r > 200 && cup.g > 170 && cup.b < 140) << Show(cup) << ": trophy " << k;
+        else
+            EXPECT_LT(cup.r + cup.g + cup.b, 180) << Show(cup) << ": trophy " << k;
     }
 
     // The fight button is red, the campaign button amber, both clear of their labels.

@@ -1,8 +1,9 @@
 // The battle scene of the real game drawn by GLES on the EGL offscreen backend: the tutorial
 // battle opened through the war lifecycle shows the authored ground under the troops, and a tap
 // on the player's formation selects it and brings up the field grid (WarFieldObj), which goes
-// again with the selection. The shots are written to the build tree for a person to look at.
+// again with the selection. The shots are written to <build>/screenshots.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -72,7 +73,10 @@ protected:
         engine->RunFrame();
         platform::Image image = engine->GetRenderer().ReadScreen();
         const auto png = platform::ImageCodec::EncodePng(image);
-        std::ofstream(std::string("war_scene_") + name + ".png", std::ios::binary)
+        const auto folder =
+            std::filesystem::path(std::getenv("GAME_RESOURCES")).parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / ("war_scene_" + name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         return image;
     }
