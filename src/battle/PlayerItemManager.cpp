@@ -74,6 +74,12 @@ void PlayerItemManager::Clear() {
     mNotificationList.Release();
     curSelectedPlayerForItem = nullptr;
     itemStorage.clear();
+    // The war's managers go with the war; the screens ask for its sides only while it lasts.
+    playerManager = nullptr;
+    formationManager = nullptr;
+    scene = nullptr;
+    warInputCtrl = nullptr;
+    tickManager = nullptr;
     PlayerItem_Formation::NEXT_TUTORIAL_TICK = std::numeric_limits<int32_t>::max();
     PlayerItem_Formation::TUTORIAL_INS_OBJ = nullptr;
 }

@@ -85,7 +85,7 @@ public:
     // What the war's payout reads of every item, in list order.
     std::vector<WarResult::Item> GetWarResultItems() const;
 
-    // The war's managers, for the items; null before ApplyWarDatas.
+    // The war's managers, for the items; null before ApplyWarDatas and after Clear.
     PlayerManager* Players() const { return playerManager; }
     FormationManager* Formations() const { return formationManager; }
     WarScene* Scene() const { return scene; }
