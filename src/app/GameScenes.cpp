@@ -4,7 +4,6 @@
 #include "core/GameState.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
-#include "screens/LoadingController.h"
 
 namespace app {
 namespace {
@@ -14,18 +13,10 @@ void BuildStartScene(platform::SceneManager& scene) {
     scene.CreateObject("GameLoader").AddComponent<GameLoader>();
 }
 
-// PLACEHOLDER until the main menu and the battle scene land: an empty scene that takes the
-// loading window away, as a real scene does once it is ready.
-void BuildEmptyScene(platform::SceneManager&) {
-    screens::LoadingController::Revert();
-}
-
 }  // namespace
 
 void GameScenes::Register(platform::SceneManager& scene) {
     scene.RegisterScene(std::string(START_SCENE), BuildStartScene);
-    scene.RegisterScene(std::string(MAIN_MENU_SCENE), BuildEmptyScene);
-    scene.RegisterScene(std::string(WAR_SCENE), BuildEmptyScene);
 }
 
 }  // namespace app
