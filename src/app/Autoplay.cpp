@@ -18,7 +18,7 @@ namespace {
 // The session as script steps. The tap targets are the result window's quit button and the
 // main menu's fight and campaign buttons, by their object paths under the window manager.
 constexpr const char* CONTENT = "UIRoot/UICamera/ContentRoot/";
-constexpr const char* RESULT_QUIT = "UIWarResult/QuitBtn";
+constexpr const char* RESULT_QUIT = "UIWarResult/Panel/QuitBtn";
 constexpr const char* MENU_FIGHT = "UIWarSceneSelect/Bottom/FightBtn";
 constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn";
 // A battle lasts at most 1050 ticks of five frames, and its ending 2.5 seconds.
