@@ -117,9 +117,9 @@ void PlayerItemManager::ProcessItems(const NotificationList* items) {
     for (const Notification& infos : *items) {
         // Without its item or its type a notification cannot be applied; dropping it keeps the
         // tick going where a failed lookup would stop every later tick.
-        const auto itemId = infos.TryGet("i");
-        if (!itemId || !infos.Has("t")) continue;
-        if (PlayerItem_Formation* item = FindPlayerItem(*itemId)) item->Process(infos);
+        const std::optional<WarCommand> command = WarCommandCodec::Decode(infos);
+        if (!command) continue;
+        if (PlayerItem_Formation* item = FindPlayerItem(CommandItemId(*command))) item->Apply(*command);
     }
 }
 
