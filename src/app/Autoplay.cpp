@@ -20,12 +20,11 @@ namespace app {
 namespace {
 
 // The tap targets, by their object paths under the window manager: the main menu's fight and
-// campaign buttons and the result window's continue button (in one of two button rows).
+// campaign buttons and the result window's continue button.
 constexpr const char* CONTENT = "UIRoot/UICamera/ContentRoot/";
 constexpr const char* MENU_FIGHT = "UIWarSceneSelect/Bottom/FightBtn";
 constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn";
-constexpr const char* RESULT_CONTINUE[] = {"UIWarResult/Panel/NormalBtnsRoot/ContinueBtn",
-                                           "UIWarResult/Panel/ReviewBtnsRoot/ContinueBtn"};
+constexpr const char* RESULT_CONTINUE[] = {"UIWarResult/Panel/QuitBtn"};
 // A battle lasts at most 1050 ticks of five frames, and its ending 2.5 seconds.
 constexpr int32_t BATTLE_FRAME_LIMIT = 1050 * 5 + 200;
 // Frames into play when a formation is selected for the shot of a battle under way.
