@@ -1,8 +1,9 @@
 // The battle scene of the real game drawn by GLES on the EGL offscreen backend: the tutorial
 // battle opened through the war lifecycle shows the authored ground under the troops, and a tap
 // on the player's formation selects it and brings up the field grid (WarFieldObj), which goes
-// again with the selection. The shots are written to the build tree for a person to look at.
+// again with the selection. The shots are written to <build>/screenshots.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,11 +23,16 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/CMDIconModels.h"
+#include "presentation/CMDModelsManager.h"
+#include "presentation/IconManager.h"
 #include "presentation/WarTutorialPrefCtrl.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/LoadingController.h"
 #include "screens/WarWiring.h"
+#include "screens/war/FormationPanelCtrl.h"
+#include "screens/war/UIWar.h"
 #include "support/BattleDriver.h"
 #include "support/PresentationTables.h"
 
@@ -48,6 +54,9 @@ protected:
         testsupport::LoadPresentationTables();
         ai::E2WarCampaignManger::Instance().LoadData();
         ai::AINameManager::Instance().LoadData();
+        presentation::IconManager::Instance().LoadFormationIcons();
+        presentation::CMDIconModels::RegisterMissing();
+        presentation::CMDModelsManager::Instance().LoadData();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UGCInfos::Instance().SetAllDefaultInfos();
         platform::EngineRandom::SeedAll(5);
@@ -64,7 +73,10 @@ protected:
         engine->RunFrame();
         platform::Image image = engine->GetRenderer().ReadScreen();
         const auto png = platform::ImageCodec::EncodePng(image);
-        std::ofstream(std::string("war_scene_") + name + ".png", std::ios::binary)
+        const auto folder =
+            std::filesystem::path(std::getenv("GAME_RESOURCES")).parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / ("war_scene_" + name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         return image;
     }
@@ -101,7 +113,8 @@ TEST_F(WarSceneRender, TheTutorialBattleStandsOnItsGroundAndASelectedFormationSh
     EXPECT_FALSE(fieldObj->ActiveInHierarchy());
 
     // Inside the battlefield's corners the picture is the ground (units cover a little of it);
-    // outside them it is the scene's background.
+    // outside them it is the scene's background. The battle screen's own pixels are left out.
+    manager->UICam()->SetEnabled(false);
     const platform::Image before = Shot("1_start");
     const WarScene& scene = *WarScene::Current();
     const platform::Vec2 topLeft = Pixel(scene.ConvertScenePosToWorldPos(0, 0, 0.0f), before);
@@ -140,6 +153,10 @@ TEST_F(WarSceneRender, TheTutorialBattleStandsOnItsGroundAndASelectedFormationSh
     TapAt(mine->Form()->WB()->DrawnPos());
     ASSERT_TRUE(mine->IsSelected()) << "a tap on the commander selects the formation";
     EXPECT_TRUE(fieldObj->ActiveInHierarchy());
+    auto* screen = dynamic_cast<screens::UIWar*>(WarManager::Instance()->UIWarWnd());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->FormPanelCtrl()->Object().ActiveInHierarchy()) << "the formation panel comes up";
+    EXPECT_EQ(screen->FormPanelCtrl()->CurFormItem(), mine);
 
     // Along the column lines of the grid, away from the formations, the ground is now lighter.
     const platform::Image selected = Shot("2_selected");
@@ -156,6 +173,10 @@ TEST_F(WarSceneRender, TheTutorialBattleStandsOnItsGroundAndASelectedFormationSh
         }
     ASSERT_GT(lines, 20);
     EXPECT_GT(lighter * 10, lines * 6) << lighter << " of " << lines << " grid-line points lit";
+
+    // The whole screen as the player sees it, with the panel over the battle.
+    manager->UICam()->SetEnabled(true);
+    Shot("3_panel");
 
     battle::PlayerItemManager::Instance().UnSelectCurPlayerForItem();
     Frames(1);
