@@ -10,6 +10,8 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "platform/ResourceManifest.h"
+#include "platform/Resources.h"
 #include "presentation/WarParticleManager.h"
 
 namespace {
@@ -37,5 +39,23 @@ void BM_LoadEveryTable(benchmark::State& state) {
     state.counters["randomValues"] = core::MyRandom::SeedCount();
 }
 BENCHMARK(BM_LoadEveryTable)->Unit(benchmark::kMillisecond);
+
+// What the manifest check adds to the launch: reading the manifest and hashing every table it
+// lists (the loads above include it). Budget: well under a millisecond.
+void BM_CheckTablesAgainstTheManifest(benchmark::State& state) {
+    const auto& root = platform::Resources::Instance().Root();
+    std::vector<std::vector<uint8_t>> tables;
+    for (const char* name : {"TI", "WB", "F", "FAI", "RS", "WP", "BL", "CD", "N"})
+        tables.push_back(platform::Resources::Instance().LoadBytes(std::string("DB/") + name).value());
+    size_t bytes = 0;
+    for (const auto& table : tables) bytes += table.size();
+    for (auto _ : state) {
+        auto manifest = platform::ResourceManifest::Read(root);
+        for (const auto& table : tables) benchmark::DoNotOptimize(platform::Sha256Hex(table));
+        benchmark::DoNotOptimize(manifest);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CheckTablesAgainstTheManifest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Fuzz target: the stored player records as the game reads them at launch, from the hex text the
 // storage holds (GameUser::ConvertHexStrToBytes) or from the bytes, into UGCInfos (the progress
 // record) and UserInfos (the user record). An unreadable record is refused with a DataError that
-// names its key and leaves the record as it was, every field; a readable one is written back by
-// the record's own writer into bytes that read again to the same record.
+// names its key and leaves the record as it was, every field; a readable one holds only what the
+// game could have written (CheckAccepted) and is written back by the record's own writer into
+// bytes that read again to the same record.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -47,6 +48,43 @@ void MakeLived(UserInfos& record) {
     record.FinishTutorial(progress::TutorialStep::CMD_UPGRADE);
 }
 
+int32_t LittleEndian32(std::span<const uint8_t> bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+    return static_cast<int32_t>(value);
+}
+
+// An accepted progress record holds nothing the game could not have written: a known version,
+// balances, scores and trophies in range, an entry for every commander in a usable slot.
+void CheckAccepted(const UGCInfos& record, std::span<const uint8_t> bytes) {
+    const char* key = GameUser::GAME_USER_UGC_PREFS_KEY;
+    const int32_t version = LittleEndian32(bytes, 0);
+    fuzz::Require(version == 1 || version == UGCInfos::CUR_VER,
+                  "an accepted progress record has a known version", key);
+    fuzz::Require(record.GetGold() >= 0 && record.GetGem() >= 0, "accepted balances are not negative", key);
+    fuzz::Require(record.GetTrophies() >= 0 && record.GetTrophies() <= UGCInfos::TROPHIES_TO_FINISH_TASK_2,
+                  "accepted trophies are in 0..6", key);
+    for (const auto& entry : record.FormationInfosList())
+        fuzz::Require(entry->MatchScore() >= 0, "accepted scores are not negative", key);
+    for (int32_t slot = 0; slot < record.Dravel().GetUnlockedSlotCount(); ++slot) {
+        const data::TroopType type = record.Dravel().GetSlotInfosByIndex(slot);
+        fuzz::Require(type == data::TroopType::DEFAULT || record.FindFormationInfos(type) != nullptr,
+                      "every commander in a usable slot has an entry", key);
+    }
+}
+
+// An accepted user record has the known version and not one byte after its tutorial array,
+// as the layout itself counts them: version, name count and name, two switches, count, array.
+void CheckAccepted(const UserInfos&, std::span<const uint8_t> bytes) {
+    const char* key = GameUser::GAME_USER_BASE_INFOS_PREFS_KEY;
+    fuzz::Require(LittleEndian32(bytes, 0) == UserInfos::CUR_INFOS_VER,
+                  "an accepted user record has the known version", key);
+    const int32_t nameCount = LittleEndian32(bytes, 4);
+    const size_t countAt = 8 + static_cast<size_t>(nameCount < 0 ? 0 : nameCount) + 2;
+    fuzz::Require(countAt < bytes.size() && countAt + 1 + bytes[countAt] == bytes.size(),
+                  "an accepted user record has no bytes left over", key);
+}
+
 // Reads `bytes` into a lived-in record of type R and checks the promises above.
 template <typename R>
 void ReadRecord(std::span<const uint8_t> bytes, const char* key) {
@@ -60,6 +98,7 @@ void ReadRecord(std::span<const uint8_t> bytes, const char* key) {
                       key);
         return;
     }
+    CheckAccepted(record, bytes);
     std::vector<uint8_t> written;
     if (auto refusal = fuzz::RefusalOf([&] { written = record.SerializeAllInfos(); }))
         fuzz::Broken("an accepted record can be written", *refusal);

@@ -328,6 +328,85 @@ def field(size=48, radius=10):
     return size, size, px
 
 
+def trophy(size=64):
+    """A trophy cup, drawn white and tinted in the templates (earned or not yet)."""
+    def px(x, y):
+        u, v = x / size, y / size
+        cup = rounded_box(x, y, size * 0.24, size * 0.10, size * 0.76, size * 0.50, size * 0.16)
+        # Handles: rings left and right of the cup.
+        ring_l = abs(math.hypot(x - size * 0.24, y - size * 0.28) - size * 0.12) - size * 0.035
+        ring_r = abs(math.hypot(x - size * 0.76, y - size * 0.28) - size * 0.12) - size * 0.035
+        stem = rounded_box(x, y, size * 0.44, size * 0.46, size * 0.56, size * 0.74, 2)
+        base = rounded_box(x, y, size * 0.26, size * 0.72, size * 0.74, size * 0.88, 4)
+        d = min(cup, ring_l if u < 0.24 else 1e9, ring_r if u > 0.76 else 1e9, stem, base)
+        c = layer((0, 0, 0, 0.45), clamp(1 - (d + 1) / 3))
+        shade = mix((1, 1, 1, 1), (0.72, 0.72, 0.72, 1), clamp(v * 1.2))
+        c = over(layer(shade, coverage(d)), c)
+        c = over((1, 1, 1, 0.45 * coverage(rounded_box(x, y, size * 0.32, size * 0.14, size * 0.42, size * 0.40, 4))), c)
+        return c
+
+    return size, size, px
+
+
+def lock(size=64):
+    """A padlock for slots that are not recruited yet: grey body, shackle, dark keyhole."""
+    def px(x, y):
+        cx = size / 2
+        shackle = abs(rounded_box(x, y, size * 0.30, size * 0.12, size * 0.70, size * 0.62, size * 0.20)) - size * 0.05
+        shackle = shackle if y < size * 0.48 else 1e9
+        body = rounded_box(x, y, size * 0.20, size * 0.44, size * 0.80, size * 0.90, 7)
+        c = layer((0, 0, 0, 0.45), clamp(1 - (min(body, shackle) + 1) / 3))
+        c = over(layer(hex_colour("9aa3b2"), coverage(shackle)), c)
+        c = over(layer(hex_colour("2b3140"), coverage(body)), c)
+        t = clamp((y - size * 0.44) / (size * 0.46))
+        c = over(layer(mix(hex_colour("c9d0dc"), hex_colour("7d8696"), t), coverage(body + 2)), c)
+        hole = min(math.hypot(x - cx, y - size * 0.62) - size * 0.07,
+                   rounded_box(x, y, cx - size * 0.03, size * 0.62, cx + size * 0.03, size * 0.78, 1))
+        c = over(layer(hex_colour("1a1e28"), coverage(hole)), c)
+        return c
+
+    return size, size, px
+
+
+def arrow_up(size=48):
+    """The upgrade tip: a green arrow pointing up in a dark ring."""
+    def P(u, v):
+        return (u * size, v * size)
+
+    head = [P(0.50, 0.16), P(0.80, 0.48), P(0.20, 0.48)]
+    shaft = (size * 0.38, size * 0.46, size * 0.62, size * 0.80)
+
+    def px(x, y):
+        disc = math.hypot(x - size / 2, y - size / 2) - size * 0.46
+        c = layer(hex_colour("0e2a12", 0.92), coverage(disc))
+        c = over(layer(hex_colour("b7f59a"), clamp(1 - abs(disc + 1.5) / 1.5)), c)
+        d = min(polygon_distance(x, y, head), rounded_box(x, y, *shaft, 2))
+        c = over(layer(mix(hex_colour("c6ff8e"), hex_colour("3fae2a"), clamp(y / size)), coverage(d)), c)
+        return c
+
+    return size, size, px
+
+
+def ground(size=256):
+    """The parade ground under the main menu: trodden grass with paler paths, tiling."""
+    def noise(x, y):
+        v = 0.0
+        for fx, fy, ph, amp in ((3, 2, 0.3, 0.5), (7, 5, 1.7, 0.3), (13, 11, 2.9, 0.2)):
+            v += amp * math.sin(2 * math.pi * (fx * x / size + fy * y / size) + ph) * \
+                math.cos(2 * math.pi * (fy * x / size - fx * y / size) + ph * 0.5)
+        return v
+
+    def px(x, y):
+        n = noise(x, y)
+        grass = mix(hex_colour("3f6a34"), hex_colour("5a8a42"), clamp(0.5 + n * 0.6))
+        # Faint speckles.
+        speck = (math.sin(x * 12.9898 + y * 78.233) * 43758.5453) % 1.0
+        grass = mix(grass, hex_colour("6f9c50"), 0.25 if speck > 0.93 else 0.0)
+        return grass
+
+    return size, size, px
+
+
 PICTURES = {
     "Panel": panel,
     "Inset": inset,
@@ -343,6 +422,10 @@ PICTURES = {
     "Glow": glow,
     "Divider": divider,
     "Field": field,
+    "Trophy": trophy,
+    "Lock": lock,
+    "ArrowUp": arrow_up,
+    "Ground": ground,
 }
 
 

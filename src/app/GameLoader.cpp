@@ -26,6 +26,7 @@
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
 #include "progress/AdsManager.h"
+#include "progress/GameUser.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/LoadingController.h"
@@ -225,6 +226,8 @@ core::Routine GameLoader::LauchingGame() {
 
 void GameLoader::GoToGame() {
     handedOver = true;
+    // A store file set aside at open was replaced by a new one: the player must hear of it.
+    progress::GameUser::ReportStoreSetAside();
     if (progress::UserInfos::Instance().GetTutorialStatus(progress::TutorialStep::WAR_TUTORIAL) > 0)
         GoToWarSceneSelect();
     else

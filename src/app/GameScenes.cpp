@@ -14,8 +14,8 @@ void BuildStartScene(platform::SceneManager& scene) {
     scene.CreateObject("GameLoader").AddComponent<GameLoader>();
 }
 
-// PLACEHOLDER until the main menu and the battle scene land: an empty scene that takes the
-// loading window away, as a real scene does once it is ready.
+// PLACEHOLDER until the battle scene lands: an empty scene that takes the loading window away,
+// as a real scene does once it is ready.
 void BuildEmptyScene(platform::SceneManager&) {
     screens::LoadingController::Revert();
 }
@@ -24,7 +24,6 @@ void BuildEmptyScene(platform::SceneManager&) {
 
 void GameScenes::Register(platform::SceneManager& scene) {
     scene.RegisterScene(std::string(START_SCENE), BuildStartScene);
-    scene.RegisterScene(std::string(MAIN_MENU_SCENE), BuildEmptyScene);
     scene.RegisterScene(std::string(WAR_SCENE), BuildEmptyScene);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/sandbox/Sandbox.h"
+#include "screens/WarWiring.h"
 #include "screens/sandbox/GameSandbox.h"
 
 namespace {
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
                                              ? platform::AudioBackend::Mixer
                                              : platform::AudioBackend::Null);
         AddFrameServices(engine);
+        screens::WarWiring::Install(engine.Scene());
         const int status = sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunGame(engine);
         platform::Audio::Instance().Close();
         return status;

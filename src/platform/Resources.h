@@ -1,6 +1,8 @@
 #pragma once
 // The resource loader: raw-bytes assets by path ("DB/TI" is the file Resources/DB/TI.bytes
-// under the resource root). Missing resources return nothing; the caller decides.
+// under the resource root). Missing resources return nothing; the caller decides. A raw-bytes
+// file listed in the root's manifest (ResourceManifest) must match its recorded SHA-256: a
+// file changed after the build is refused, naming it, even when its bytes would still parse.
 // The root is set once at start-up; tests point it at the build's resource tree.
 // Object templates, materials and textures are found by path too: first under the resource
 // root (<root>/<path>.json, .glb for a model, .png or .jpg), then among the authored sources of the content
@@ -15,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ResourceManifest.h"
+
 namespace platform {
 
 class Material;
@@ -25,11 +29,12 @@ class Resources {
 public:
     static Resources& Instance();
 
-    void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
+    void SetRoot(std::filesystem::path root);
     const std::filesystem::path& Root() const { return root_; }
 
     // The file that holds the raw-bytes asset at `path`, whether or not it exists.
     std::filesystem::path BytesFile(std::string_view path) const;
+    // Throws std::runtime_error naming the file when it does not match the manifest.
     std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path) const;
 
     // Root from $GAME_RESOURCES, else "../Resources" beside the running executable.
@@ -60,7 +65,11 @@ public:
 
 private:
     Resources();
+    const ResourceManifest& Manifest() const;
+
     std::filesystem::path root_;
+    // Read on the first load of raw bytes from the current root.
+    mutable std::optional<ResourceManifest> manifest_;
     std::filesystem::path contentRoot_;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> registeredTemplates_;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>, std::less<>> templates_;

@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
+#include <cstring>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -69,6 +72,20 @@ bool IsBusy(int code) {
     return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
 }
 
+// The codes that say the file's content is at fault. Everything else (permissions, I/O, a full
+// disk, memory) says nothing about the file, which must then stay where it is.
+bool IsDamage(int code) {
+    return (code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB;
+}
+
+// SQLite's message, with the system's reason when the failure came from a system call.
+std::string ErrorText(sqlite3* db, int code) {
+    std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    int error = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (error != 0) text += fmt::format(" ({})", std::strerror(error));
+    return text;
+}
+
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -97,8 +114,7 @@ Storage::Storage(std::filesystem::path file) : file_(std::move(file)) {
 Storage::~Storage() {
     if (db_ != nullptr && HasPendingWrites()) {
         Status status = Flush();
-        if (!status)
-            WriteLogLine(LogCategory::Save, fmt::format("storage {}: {}", file_.string(), status.Message()));
+        if (!status) WriteLogLine(LogCategory::Save, status.Message());
     }
     Close();
 }
@@ -118,50 +134,71 @@ void Storage::Close() {
     db_ = nullptr;
 }
 
-std::optional<std::string> Storage::TryOpen(bool create) {
+std::optional<Storage::OpenProblem> Storage::TryOpen(bool create) {
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        OpenProblem problem{ErrorText(db_, rc), IsDamage(rc)};
         Close();
-        return reason;
+        return problem;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kDefaultBusyTimeoutMs);
+    // SQLite falls back to reading when it may not write; a store we cannot save into is no store.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        Close();
+        return OpenProblem{"the file is read-only to this user", false};
+    }
 
-    auto check = [&](const char* sql, const char* expected) -> std::optional<std::string> {
+    auto check = [&](const char* sql, const char* expected) -> std::optional<OpenProblem> {
         Answer answer = QueryText(db_, sql);
         if (IsBusy(answer.code))
             throw std::runtime_error(
                 fmt::format("storage {}: in use by another process ({})", file_.string(), answer.error));
-        if (answer.code != SQLITE_OK) return answer.error;
+        if (answer.code != SQLITE_OK) {
+            int error = sqlite3_system_errno(db_);
+            return OpenProblem{
+                error != 0 ? fmt::format("{} ({})", answer.error, std::strerror(error)) : answer.error,
+                IsDamage(answer.code)};
+        }
         if (expected != nullptr && answer.text != expected)
-            return fmt::format("{} gave '{}'", sql, answer.text.substr(0, answer.text.find('\n')));
+            return OpenProblem{
+                fmt::format("{} gave '{}'", sql, answer.text.substr(0, answer.text.find('\n'))),
+                std::string_view(sql) == "PRAGMA quick_check"};
         return std::nullopt;
     };
-    std::optional<std::string> problem = check("PRAGMA journal_mode=WAL", "wal");
+    std::optional<OpenProblem> problem = check("PRAGMA journal_mode=WAL", "wal");
     if (!problem) problem = check("PRAGMA synchronous=FULL", nullptr);
     if (!problem) problem = check("PRAGMA quick_check", "ok");
     if (!problem) problem = check(kCreateTable, nullptr);
     if (!problem) {
         // A table of that name made by something else is not our store either.
         Statement probe(db_, "SELECT key, value FROM kv LIMIT 0");
-        if (!probe.Ok()) problem = probe.Error();
+        if (!probe.Ok())
+            problem = OpenProblem{
+                probe.Error(), (probe.PrepareCode() & 0xFF) == SQLITE_ERROR || IsDamage(probe.PrepareCode())};
     }
     if (problem) Close();
     return problem;
 }
 
 void Storage::OpenOrSetAside() {
+    // A write past a file-size limit then fails with EFBIG, which the flush reports.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::error_code ec;
     bool exists = std::filesystem::exists(file_, ec);
-    std::optional<std::string> problem = TryOpen(!exists);
+    std::optional<OpenProblem> problem = TryOpen(!exists);
     if (!problem) return;
     if (!exists)
         throw std::runtime_error(
-            fmt::format("storage {}: cannot create the store: {}", file_.string(), *problem));
+            fmt::format("storage {}: cannot create the store: {}", file_.string(), problem->reason));
+    if (!problem->damaged)
+        throw std::runtime_error(fmt::format(
+            "storage {}: cannot be opened: {}. The file was left as it is; the game can start once "
+            "this is put right.",
+            file_.string(), problem->reason));
 
-    // Keep the unreadable file (and its journal files, under matching names) for a later rescue.
+    // Keep the damaged file (and its journal files, under matching names) for a later rescue.
     std::filesystem::path aside;
     for (int n = 1;; ++n) {
         aside = file_;
@@ -172,7 +209,7 @@ void Storage::OpenOrSetAside() {
     std::filesystem::rename(file_, aside, ec);
     if (ec)
         throw std::runtime_error(fmt::format("storage {}: unreadable ({}) and cannot be set aside: {}",
-                                             file_.string(), *problem, ec.message()));
+                                             file_.string(), problem->reason, ec.message()));
     for (const char* suffix : {"-wal", "-shm"}) {
         std::filesystem::path companion = file_;
         companion += suffix;
@@ -182,41 +219,76 @@ void Storage::OpenOrSetAside() {
             std::filesystem::rename(companion, target, ec);
         }
     }
-    setAside_ = StorageSetAside{file_, aside, *problem};
+    setAside_ = StorageSetAside{file_, aside, problem->reason};
     WriteLogLine(LogCategory::Save,
                  fmt::format("storage {}: unreadable ({}); kept as {} and started a new store",
-                             file_.string(), *problem, aside.string()));
+                             file_.string(), problem->reason, aside.string()));
 
     if (auto again = TryOpen(true))
         throw std::runtime_error(
-            fmt::format("storage {}: cannot create the store: {}", file_.string(), *again));
+            fmt::format("storage {}: cannot create the store: {}", file_.string(), again->reason));
 }
 
 void Storage::SetBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(db_, milliseconds);
 }
 
-Storage::Value Storage::Lookup(std::string_view key) const {
-    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+StoredValue Storage::Read(std::string_view key) const {
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        const Value& value = it->second;
+        switch (value.kind) {
+            case Value::Kind::Text:
+                return StoredValue{StoredValue::Kind::Text, value.text, 0, 0};
+            case Value::Kind::Int:
+                return StoredValue{StoredValue::Kind::Integer, {}, value.number, 0};
+            case Value::Kind::Deleted:
+                return StoredValue{};
+        }
+    }
     Statement stmt(db_, "SELECT value FROM kv WHERE key = ?1");
     if (!stmt.Ok()) throw std::runtime_error(fmt::format("storage {}: {}", file_.string(), stmt.Error()));
     stmt.BindText(1, key);
     int rc = sqlite3_step(stmt.Get());
-    if (rc == SQLITE_DONE) return Value{};
+    if (rc == SQLITE_DONE) return StoredValue{};
     if (rc != SQLITE_ROW)
         throw std::runtime_error(
             fmt::format("storage {}: reading key {}: {}", file_.string(), key, stmt.Error()));
-    switch (sqlite3_column_type(stmt.Get(), 0)) {
+    sqlite3_stmt* row = stmt.Get();
+    auto bytes = [row] {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(row, 0));
+        return data == nullptr ? std::string()
+                               : std::string(data, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    };
+    switch (sqlite3_column_type(row, 0)) {
         case SQLITE_INTEGER:
-            return Value{Value::Kind::Int, {}, static_cast<int32_t>(sqlite3_column_int64(stmt.Get(), 0))};
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Get(), 0));
-            return Value{Value::Kind::Text,
-                         std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt.Get(), 0))), 0};
-        }
+            return StoredValue{StoredValue::Kind::Integer, {}, sqlite3_column_int64(row, 0), 0};
+        case SQLITE_FLOAT:
+            return StoredValue{StoredValue::Kind::Real, {}, 0, sqlite3_column_double(row, 0)};
+        case SQLITE_TEXT:
+            return StoredValue{StoredValue::Kind::Text, bytes(), 0, 0};
+        case SQLITE_BLOB:
+            return StoredValue{StoredValue::Kind::Blob, bytes(), 0, 0};
         default:
-            return Value{};
+            return StoredValue{StoredValue::Kind::Null, {}, 0, 0};
     }
+}
+
+std::string StoredValue::Describe() const {
+    switch (kind) {
+        case Kind::Absent:
+            return "nothing";
+        case Kind::Text:
+            return fmt::format("a text of {} bytes", bytes.size());
+        case Kind::Integer:
+            return fmt::format("the integer {}", integer);
+        case Kind::Real:
+            return fmt::format("the real number {}", real);
+        case Kind::Blob:
+            return fmt::format("a BLOB of {} bytes", bytes.size());
+        case Kind::Null:
+            return "NULL";
+    }
+    return "an unknown value";
 }
 
 void Storage::SetString(std::string_view key, std::string_view value) {
@@ -224,8 +296,8 @@ void Storage::SetString(std::string_view key, std::string_view value) {
 }
 
 std::string Storage::GetString(std::string_view key, std::string_view fallback) const {
-    Value value = Lookup(key);
-    return value.kind == Value::Kind::Text ? value.text : std::string(fallback);
+    StoredValue value = Read(key);
+    return value.kind == StoredValue::Kind::Text ? value.bytes : std::string(fallback);
 }
 
 void Storage::SetInt(std::string_view key, int32_t value) {
@@ -233,12 +305,14 @@ void Storage::SetInt(std::string_view key, int32_t value) {
 }
 
 int32_t Storage::GetInt(std::string_view key, int32_t fallback) const {
-    Value value = Lookup(key);
-    return value.kind == Value::Kind::Int ? value.number : fallback;
+    StoredValue value = Read(key);
+    bool fits = value.integer >= std::numeric_limits<int32_t>::min() &&
+                value.integer <= std::numeric_limits<int32_t>::max();
+    return value.kind == StoredValue::Kind::Integer && fits ? static_cast<int32_t>(value.integer) : fallback;
 }
 
 bool Storage::HasKey(std::string_view key) const {
-    return Lookup(key).kind != Value::Kind::Deleted;
+    return Read(key).kind != StoredValue::Kind::Absent;
 }
 
 void Storage::DeleteKey(std::string_view key) {

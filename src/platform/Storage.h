@@ -3,7 +3,11 @@
 // folder. Writes are held in memory until Flush, which commits them all in one durable
 // transaction (WAL, synchronous FULL), so a crash keeps either every write of a flush or none.
 // A flush that fails is returned as an error and its writes stay pending for the next one.
-// A store file that cannot be read is renamed aside with a timestamp and reported, never wiped.
+// Only a file that SQLite opens and finds damaged, or that is not our store at all, is renamed
+// aside with a timestamp and reported, never wiped; a file that cannot be opened (permissions,
+// I/O errors, a full disk, a lock) is left where it is and the constructor throws.
+// Opening a store makes the process ignore SIGXFSZ, so that writing past a file-size limit fails
+// with an error the flush reports instead of killing the game without a word.
 // Main thread only; one Storage per file per process.
 #include <cstdint>
 #include <filesystem>
@@ -26,12 +30,25 @@ struct StorageSetAside {
     std::string reason;
 };
 
+// What a key holds, typed as the file holds it: readers of records tell a damaged value (the
+// wrong type) from an absent one with it.
+struct StoredValue {
+    enum class Kind { Absent, Text, Integer, Real, Blob, Null } kind = Kind::Absent;
+    std::string bytes;  // the text, or the blob's bytes
+    int64_t integer = 0;
+    double real = 0;
+
+    // "a BLOB of 12 bytes", "the integer 5000000000", ... for messages.
+    std::string Describe() const;
+};
+
 class Storage {
 public:
     static constexpr std::string_view FILE_NAME = "Storage.sqlite3";
 
     // Opens or creates the store file (and its folder). Throws std::runtime_error naming the file
-    // when the store can be neither opened nor set aside, or is locked by another process.
+    // and what is wrong when it cannot be opened, is read-only or locked by another process, or
+    // is damaged and cannot be set aside.
     explicit Storage(std::filesystem::path file);
     // Flushes what is pending; a failure is logged, as nobody is left to tell.
     ~Storage();
@@ -45,11 +62,13 @@ public:
     static void CloseInstance();
 
     void SetString(std::string_view key, std::string_view value);
-    // The value, or `fallback` when the key is absent or holds an integer.
+    // The value, or `fallback` when the key is absent or holds anything but a text.
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     void SetInt(std::string_view key, int32_t value);
-    // The value, or `fallback` when the key is absent or holds a string.
+    // The value, or `fallback` when the key is absent or holds anything but a 32-bit integer.
     int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+    // Pending write first, then the file.
+    StoredValue Read(std::string_view key) const;
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
@@ -72,10 +91,14 @@ private:
         int32_t number = 0;
     };
 
-    // Pending writes first, then the file; Kind::Deleted when the key holds nothing.
-    Value Lookup(std::string_view key) const;
+    // Why an open failed, and whether the file itself is at fault (only then is it set aside).
+    struct OpenProblem {
+        std::string reason;
+        bool damaged = false;
+    };
+
     void OpenOrSetAside();
-    std::optional<std::string> TryOpen(bool create);
+    std::optional<OpenProblem> TryOpen(bool create);
     void Close();
 
     std::filesystem::path file_;

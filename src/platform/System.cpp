@@ -75,6 +75,25 @@ std::optional<std::string> Env(const char* name) {
     return std::string(value);
 }
 
+// An address as a log line or a message may show it: control characters, which could forge
+// log lines or drive a terminal, are written as escapes.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7F)
+            out += fmt::format("\\x{:02X}", c);
+        else
+            out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
 std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
@@ -224,14 +243,15 @@ bool System::IsWebAddress(std::string_view address) {
         if (c <= 0x20 || c == 0x7F) return false;
     size_t hostEnd = rest.find_first_of("/?#");
     std::string_view host = rest.substr(0, hostEnd);
-    return !host.empty() && host.front() != ':' && host.front() != '@';
+    // User information ("https://a@b/") lets an address read as one host and open another.
+    return !host.empty() && host.front() != ':' && host.find('@') == std::string_view::npos;
 }
 
 void System::SetAllowedWebAddresses(std::vector<std::string> addresses) {
     for (const auto& address : addresses)
         if (!IsWebAddress(address))
             throw std::invalid_argument(
-                fmt::format("allowed web address '{}' is not an http(s) address", address));
+                fmt::format("allowed web address '{}' is not an http(s) address", Escaped(address)));
     State().allowedAddresses = std::move(addresses);
 }
 
@@ -241,12 +261,18 @@ const std::vector<std::string>& System::AllowedWebAddresses() {
 
 Status System::OpenWebAddress(std::string_view address) {
     const auto& allowed = State().allowedAddresses;
+    std::string refusal;
     if (std::find(allowed.begin(), allowed.end(), address) == allowed.end())
-        return Status::Error(fmt::format("web address '{}' is not among the configured addresses", address));
-    if (!IsWebAddress(address)) return Status::Error(fmt::format("'{}' is not an http(s) address", address));
+        refusal = fmt::format("web address '{}' is not among the configured addresses", Escaped(address));
+    else if (!IsWebAddress(address))
+        refusal = fmt::format("'{}' is not an http(s) address", Escaped(address));
+    if (!refusal.empty()) {
+        WriteLogLine(LogCategory::Ui, "Refused - " + refusal);
+        return Status::Error(std::move(refusal));
+    }
     std::vector<std::string> argv = {"xdg-open", std::string(address)};
     Status status = State().launcher ? State().launcher(argv) : SpawnDetached(argv);
-    if (!status) Log(LogCategory::Ui, "Cannot open {}: {}", address, status.Message());
+    if (!status) Log(LogCategory::Ui, "Cannot open {}: {}", Escaped(address), status.Message());
     return status;
 }
 

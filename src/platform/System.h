@@ -54,7 +54,8 @@ public:
     // Checks the address against the allow-list and hands it to the launcher as
     // {"xdg-open", address}. Refusals and launch failures come back as errors.
     static Status OpenWebAddress(std::string_view address);
-    // True for an http:// or https:// address with a host and no spaces or control characters.
+    // True for an http:// or https:// address with a host, no user information and no spaces
+    // or control characters. Refusals are logged with control characters escaped.
     static bool IsWebAddress(std::string_view address);
 
     // The program runner used by OpenWebAddress: argv[0] is looked up on PATH and run with

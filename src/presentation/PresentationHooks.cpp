@@ -13,8 +13,10 @@
 #include "presentation/E2AudioController.h"
 #include "presentation/SpinModel.h"
 #include "presentation/TapEffectRoot.h"
+#include "presentation/TutorialMarkers.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
+#include "presentation/WarTutorialPrefCtrl.h"
 
 namespace presentation {
 
@@ -24,6 +26,7 @@ void PresentationHooks::Install() {
     battle::BattleHooks::InstallAnimations(&UnitTexAnimManager::Instance());
     battle::BattleHooks::InstallOverlays(&CommanderOverlays::Instance());
     battle::CommandItemHooks::InstallFormParticles(&WarParticleManager::Instance());
+    battle::CommandItemHooks::InstallTutorialMarkers(&TutorialMarkers::Instance());
     battle::BulletsManager::Instance().SetBulletEffects(&BulletEffects::Instance());
     RegisterComponentTypes();
 }
@@ -34,6 +37,7 @@ void PresentationHooks::Uninstall() {
     battle::BattleHooks::InstallAnimations(nullptr);
     battle::BattleHooks::InstallOverlays(nullptr);
     battle::CommandItemHooks::InstallFormParticles(nullptr);
+    battle::CommandItemHooks::InstallTutorialMarkers(nullptr);
     battle::BulletsManager::Instance().SetBulletEffects(nullptr);
 }
 
@@ -44,6 +48,8 @@ void PresentationHooks::RegisterComponentTypes() {
     if (!types.Has("AttrAnimCtrl")) types.Register<AttrAnimCtrl>("AttrAnimCtrl");
     if (!types.Has("SpinModel")) types.Register<SpinModel>("SpinModel");
     if (!types.Has("TapEffectRoot")) types.Register<TapEffectRoot>("TapEffectRoot");
+    if (!types.Has(WarTutorialPrefCtrl::COMPONENT_TYPE))
+        types.Register<WarTutorialPrefCtrl>(WarTutorialPrefCtrl::COMPONENT_TYPE);
     if (!types.Has(E2AudioController::COMPONENT_TYPE))
         types.Register<E2AudioController>(E2AudioController::COMPONENT_TYPE);
 }

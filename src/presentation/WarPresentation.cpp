@@ -1,6 +1,7 @@
 #include "presentation/WarPresentation.h"
 
 #include "presentation/ColorManager.h"
+#include "presentation/E2AudioController.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
 
@@ -32,6 +33,14 @@ void WarPresentation::Update_PerFrame() {
 void WarPresentation::Clear() {
     WarParticleManager::Instance().Clear();
     UnitTexAnimManager::Instance().Clear();
+}
+
+void WarPresentation::PlayBgMusic() {
+    if (E2AudioController* audio = E2AudioController::Instance()) audio->PlayBgMusic();
+}
+
+void WarPresentation::StopBgMusic() {
+    if (E2AudioController* audio = E2AudioController::Instance()) audio->StopBgMusic();
 }
 
 }  // namespace presentation

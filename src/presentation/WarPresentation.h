@@ -1,8 +1,8 @@
 #pragma once
 // The presentation's battle managers behind the war's order of work: the unit animation manager
-// and the particle manager reset, filled, moved every frame and cleared with the battle, and the
-// side colours from the colour registry. One process-wide instance; the war's order of work holds
-// it by reference while a battle is loaded. Main thread only.
+// and the particle manager reset, filled, moved every frame and cleared with the battle, the
+// side colours from the colour registry and the audio controller's music. One process-wide instance; the
+// war's order of work holds it by reference while a battle is loaded. Main thread only.
 #include "battle/hooks/IWarPresentation.h"
 
 namespace presentation {
@@ -16,6 +16,8 @@ public:
     void ApplyWarDatas(bool localPlayerIsPlayerSide) override;
     void Update_PerFrame() override;
     void Clear() override;
+    void PlayBgMusic() override;
+    void StopBgMusic() override;
 };
 
 }  // namespace presentation

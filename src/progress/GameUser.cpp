@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <ctime>
+#include <limits>
 
 #include "core/DataError.h"
 #include "platform/Log.h"
@@ -12,6 +13,29 @@ namespace progress {
 namespace {
 
 platform::Storage* gStorage = nullptr;
+
+// The store whose setting aside was already told, so that it is told once.
+const platform::Storage* gSetAsideReportedFor = nullptr;
+
+// What a damaged value is kept as under its backup key: the store keeps texts and integers.
+std::string KeptForm(const platform::StoredValue& value) {
+    using Kind = platform::StoredValue::Kind;
+    switch (value.kind) {
+        case Kind::Text:
+            return value.bytes;
+        case Kind::Blob:
+            return GameUser::ConvertBytesToHexStr(std::span<const uint8_t>(
+                reinterpret_cast<const uint8_t*>(value.bytes.data()), value.bytes.size()));
+        case Kind::Integer:
+            return fmt::format("{}", value.integer);
+        case Kind::Real:
+            return fmt::format("{}", value.real);
+        case Kind::Absent:
+        case Kind::Null:
+            break;
+    }
+    return {};
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -28,6 +52,15 @@ platform::Storage& GameUser::Storage() {
 
 void GameUser::SetStorage(platform::Storage* storage) {
     gStorage = storage;
+}
+
+void GameUser::ReportStoreSetAside() {
+    platform::Storage& storage = Storage();
+    const auto& setAside = storage.SetAside();
+    if (!setAside || gSetAsideReportedFor == &storage) return;
+    gSetAsideReportedFor = &storage;
+    ProgressUi::ReportRecordProblem(
+        {setAside->original.string(), setAside->movedTo.string(), setAside->reason});
 }
 
 std::string GameUser::ConvertBytesToHexStr(std::span<const uint8_t> datas) {
@@ -64,7 +97,11 @@ std::vector<uint8_t> GameUser::ConvertHexStrToBytes(std::string_view hexStr, std
 }
 
 std::string GameUser::GetStoredText(std::string_view key) {
-    return Storage().GetString(key, "");
+    platform::StoredValue value = Storage().Read(key);
+    if (value.kind == platform::StoredValue::Kind::Absent) return {};
+    if (value.kind != platform::StoredValue::Kind::Text)
+        throw core::DataError(fmt::format("{}: holds {}, not a text", key, value.Describe()));
+    return value.bytes;
 }
 
 platform::Status GameUser::SaveText(const char* key, std::span<const uint8_t> datas) {
@@ -95,23 +132,43 @@ std::vector<uint8_t> GameUser::GetUserUGC() {
 }
 
 int32_t GameUser::GetCurLevel() {
-    return Storage().GetInt(GAME_USER_CUR_LEVEL_PREFS_KEY, 0);
+    const char* key = GAME_USER_CUR_LEVEL_PREFS_KEY;
+    platform::Storage& storage = Storage();
+    platform::StoredValue value = storage.Read(key);
+    if (value.kind == platform::StoredValue::Kind::Absent) return 0;
+    if (value.kind == platform::StoredValue::Kind::Integer && value.integer >= 0 &&
+        value.integer <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(value.integer);
+    // Cutting a wide value down to 32 bits would make up a level the player never reached.
+    SetAsideUnreadable(key, fmt::format("{}: holds {}, not a level index", key, value.Describe()));
+    storage.DeleteKey(key);
+    platform::Status status = storage.Flush();
+    if (!status)
+        platform::WriteLogLine(platform::LogCategory::Save,
+                               fmt::format("Removing {} failed - {}", key, status.Message()));
+    return 0;
 }
 
 platform::Status GameUser::PassCurLevel() {
-    platform::Storage& storage = Storage();
-    storage.SetInt(GAME_USER_CUR_LEVEL_PREFS_KEY, GetCurLevel() + 1);
-    platform::Status status = storage.Flush();
+    StagePassCurLevel();
+    return SaveStaged();
+}
+
+void GameUser::StagePassCurLevel() {
+    Storage().SetInt(GAME_USER_CUR_LEVEL_PREFS_KEY, GetCurLevel() + 1);
+}
+
+platform::Status GameUser::SaveStaged() {
+    platform::Status status = Storage().Flush();
     if (!status)
-        platform::WriteLogLine(
-            platform::LogCategory::Save,
-            fmt::format("Saving {} failed - {}", GAME_USER_CUR_LEVEL_PREFS_KEY, status.Message()));
+        platform::WriteLogLine(platform::LogCategory::Save,
+                               fmt::format("Saving staged changes failed - {}", status.Message()));
     return status;
 }
 
-RecordProblem GameUser::SetAsideUnreadable(std::string_view key, std::string_view text,
-                                           std::string_view reason) {
+RecordProblem GameUser::SetAsideUnreadable(std::string_view key, std::string_view reason) {
     platform::Storage& storage = Storage();
+    std::string kept = KeptForm(storage.Read(key));
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -121,7 +178,7 @@ RecordProblem GameUser::SetAsideUnreadable(std::string_view key, std::string_vie
     for (int n = 2; storage.HasKey(backupKey); ++n)
         backupKey = fmt::format("{}.unreadable-{}-{}", key, stamp, n);
 
-    storage.SetString(backupKey, text);
+    storage.SetString(backupKey, kept);
     platform::Status status = storage.Flush();
     RecordProblem problem{std::string(key), backupKey, std::string(reason)};
     platform::WriteLogLine(platform::LogCategory::Save,

@@ -14,7 +14,9 @@
 namespace progress {
 
 // A stored record that could not be read: its text was kept under `backupKey` and the game
-// went on with the defaults. The screens tell the player (RECORD_UNREADABLE_MSG is the key).
+// went on with the defaults. Also the whole store file found damaged at open: then `key` is the
+// file and `backupKey` the file it was moved to. The screens tell the player
+// (RECORD_UNREADABLE_MSG is the key).
 struct RecordProblem {
     std::string key;
     std::string backupKey;

@@ -7,8 +7,8 @@ namespace progress {
 ProgressWarResultRecord::ProgressWarResultRecord(CampaignCountSource totalCampaigns_)
     : ProgressWarResultRecord(
           UGCInfos::Instance(), std::move(totalCampaigns_), [] { return GameUser::GetCurLevel(); },
-          // Both stores report their own failures (log line, warning); the war goes on regardless.
-          [] { (void)GameUser::PassCurLevel(); }) {}
+          // Staged only: the passed level reaches the disk in Save's transaction, with its reward.
+          [] { GameUser::StagePassCurLevel(); }) {}
 
 ProgressWarResultRecord::ProgressWarResultRecord(UGCInfos& record_, CampaignCountSource totalCampaigns_,
                                                  CurLevelSource curLevel_, PassLevel passLevel_)
@@ -27,7 +27,10 @@ void ProgressWarResultRecord::ApplyCommanderMatchResult(data::TroopType wbType,
 }
 
 void ProgressWarResultRecord::Save() {
+    // Both report their own failures (log line, warning); the war goes on regardless, and what
+    // failed stays pending for the next save.
     (void)record.Save();
+    (void)GameUser::SaveStaged();
 }
 
 }  // namespace progress

@@ -3,7 +3,8 @@
 // pays into. Made by whoever applies a war's result and dropped after it; it keeps a reference to
 // the record only. The campaign table is the AI's, so its length comes in as a source. A failed
 // save is reported by the store itself and leaves the record dirty, so the next save tries again.
-// Main thread only.
+// A result's changes (the passed campaign level, the record) are committed by Save in one store
+// transaction, so a crash keeps all of them or none. Main thread only.
 #include <cstdint>
 #include <functional>
 

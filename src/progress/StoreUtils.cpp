@@ -29,6 +29,22 @@ void StoreUtils::ShowNotEnoughDialog(bool gems) {
                                               "Dismiss", [] { OpenStoreWnd(); }, {});
 }
 
+int32_t StoreUtils::UpgradePrice(data::TroopType cmdType, const UGCInfos& record) {
+    const UGCInfos::FormationInfos* entry = record.FindFormationInfos(cmdType);
+    if (entry == nullptr || !entry->IsUnlocked() ||
+        entry->ForLevelIndex() >= UGCInfos::FormationInfos::MAX_LEVEL_INDEX)
+        return 0;
+    const auto& table = IsPricedInGems(cmdType) ? EconomyTables::DIAMONDS_COST_REFS_LEVELS
+                                                : EconomyTables::COINS_COST_REFS_LEVELS;
+    return table[static_cast<size_t>(entry->ForLevelIndex() + 1)].GetVal();
+}
+
+bool StoreUtils::CanAffordUpgrade(data::TroopType cmdType, const UGCInfos& record) {
+    const int32_t price = UpgradePrice(cmdType, record);
+    if (price <= 0) return false;
+    return IsPricedInGems(cmdType) ? record.CheckIfGemEnough(price) : record.CheckIfGoldEnough(price);
+}
+
 bool StoreUtils::Charge(data::TroopType cmdType, int32_t levelIndex, UGCInfos& record) {
     const bool gems = IsPricedInGems(cmdType);
     const auto& table =

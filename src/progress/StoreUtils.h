@@ -37,6 +37,11 @@ public:
     static int32_t RecruitPrice(int32_t unlockedSlotCount);
     // Whether the commander is priced in gems; throws std::out_of_range without commander data.
     static bool IsPricedInGems(data::TroopType cmdType);
+    // The price of the commander's next level, in its own currency; 0 when it cannot go up.
+    static int32_t UpgradePrice(data::TroopType cmdType, const UGCInfos& record = UGCInfos::Instance());
+    // Whether UpgradeCMD would go through now: unlocked, below the top level, and enough of its
+    // currency.
+    static bool CanAffordUpgrade(data::TroopType cmdType, const UGCInfos& record = UGCInfos::Instance());
 
 private:
     static void ShowNotEnoughDialog(bool gems);

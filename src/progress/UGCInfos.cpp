@@ -52,6 +52,9 @@ UGCInfos::FormationInfos::FormationInfos(core::BinaryReader& reader, core::Clien
     forLevelIndex = core::E2SctInt(mask, 0);
     matchScore = core::E2SctInt(mask, 0);
     isUnlocked.Deserialize(reader, "isUnlocked");
+    // Anything but 1 reads as locked: a damaged flag would take away a commander the player owns.
+    if (isUnlocked.GetVal() != 0 && isUnlocked.GetVal() != 1)
+        reader.Fail("isUnlocked", fmt::format("{} is neither 0 nor 1", isUnlocked.GetVal()));
     forLevelIndex.Deserialize(reader, "forLevelIndex");
     if (forLevelIndex.GetVal() < 0 || forLevelIndex.GetVal() > MAX_LEVEL_INDEX)
         reader.Fail("forLevelIndex",
@@ -63,6 +66,8 @@ UGCInfos::FormationInfos::FormationInfos(core::BinaryReader& reader, core::Clien
     alias = reader.ReadString("alias");
     // Entries written before scores existed start at 0.
     if (version >= 2) matchScore.Deserialize(reader, "matchScore");
+    if (matchScore.GetVal() < 0)
+        reader.Fail("matchScore", fmt::format("score {} is negative", matchScore.GetVal()));
 }
 
 void UGCInfos::FormationInfos::Changed() {
@@ -161,6 +166,8 @@ void UGCInfos::SlotsInfos::UpdateSlotInfos(int32_t slotIndex, TroopType cmdType)
     if (slotIndex < 0 || !IsDravelSlotUnlocked(slotIndex)) return;
     auto& slot = slots[static_cast<size_t>(slotIndex)];
     if (slot == cmdType) return;
+    // Every commander in a usable slot has an entry: the reader refuses a record without one.
+    if (cmdType != TroopType::DEFAULT) owner_->GetFormationInfosByType(cmdType);
     for (auto& other : slots) {
         if (other == cmdType) {
             other = slot;
@@ -207,13 +214,14 @@ void UGCInfos::OnInfosChanged(core::EventArg) {
 void UGCInfos::LoadDatas() {
     if (isLoaded) return;
     const char* key = GameUser::GAME_USER_UGC_PREFS_KEY;
-    std::string text = GameUser::GetStoredText(key);
     try {
-        DeserializeDatas(GameUser::ConvertHexStrToBytes(text, key));
+        DeserializeDatas(GameUser::GetUserUGC());
     } catch (const core::DataError& e) {
-        GameUser::SetAsideUnreadable(key, text, e.what());
+        GameUser::SetAsideUnreadable(key, e.what());
         SetAllDefaultInfos();
     }
+    // The campaign level is read here too, so that a damaged one is told with the records.
+    (void)GameUser::GetCurLevel();
     (void)Save();  // a failure is reported by Save and retried at the next one
     bus_.Register(core::ClientEvent::CE_DRAVEL_INFOS_CHANGED,
                   core::ClientEventCallback(this, &UGCInfos::OnInfosChanged));
@@ -361,9 +369,15 @@ void UGCInfos::DeserializeDatas(std::span<const uint8_t> datas) {
     reader.SetRecord("progress record");
     core::E2SctInt gold{COINS_SCT, 0}, gems{DIAMONDS_SCT, 0}, trophyCount{TROPHIES_SCT, 0},
         task{CUR_TASK_SCT, 0}, history{MATCH_RECORD_SCT, 0};
+    // A negative balance would refuse every later payment: AddGold keeps balances at 0 or above.
     gold.Deserialize(reader, "gold");
+    if (gold.GetVal() < 0) reader.Fail("gold", fmt::format("balance {} is negative", gold.GetVal()));
     gems.Deserialize(reader, "gems");
+    if (gems.GetVal() < 0) reader.Fail("gems", fmt::format("balance {} is negative", gems.GetVal()));
     trophyCount.Deserialize(reader, "trophies");
+    if (trophyCount.GetVal() < 0 || trophyCount.GetVal() > TROPHIES_TO_FINISH_TASK_2)
+        reader.Fail("trophies", fmt::format("{} trophies is outside 0..{}", trophyCount.GetVal(),
+                                            TROPHIES_TO_FINISH_TASK_2));
     task.Deserialize(reader, "curTask");
     if (task.GetVal() != 1 && task.GetVal() != 2)
         reader.Fail("curTask", fmt::format("task {} is not 1 or 2", task.GetVal()));
@@ -371,6 +385,13 @@ void UGCInfos::DeserializeDatas(std::span<const uint8_t> datas) {
     if (version >= 2) history.Deserialize(reader, "matchRecord");
     // Bytes after the last field mean the text was damaged or written by another layout.
     reader.ExpectEnd();
+    // A usable slot whose commander has no entry could not be fielded nor shown as owned.
+    for (int32_t i = 0; i < slots->GetUnlockedSlotCount(); ++i) {
+        TroopType type = slots->GetSlotInfosByIndex(i);
+        if (type != TroopType::DEFAULT && !dict.contains(type))
+            reader.Fail(fmt::format("slots[{}]", i),
+                        fmt::format("commander type {} has no entry", static_cast<int32_t>(type)));
+    }
 
     dravel_ = std::move(slots);
     formationInfosList = std::move(list);

@@ -190,7 +190,9 @@ public:
 
     std::vector<uint8_t> SerializeAllInfos() const;
     // Empty bytes give the defaults. Otherwise the whole record is read into scratch objects and
-    // taken only when complete and valid; else core::DataError and nothing changes.
+    // taken only when complete and valid (known versions, no bytes left over, balances, scores
+    // and trophies in range, an entry for every commander in a usable slot); else
+    // core::DataError and nothing changes.
     void DeserializeDatas(std::span<const uint8_t> datas);
 
     SlotsInfos& Dravel() { return *dravel_; }

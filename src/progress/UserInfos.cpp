@@ -23,16 +23,15 @@ void UserInfos::LoadDatas() {
     if (isLoaded) return;
     isLoaded = true;
     const char* key = GameUser::GAME_USER_BASE_INFOS_PREFS_KEY;
-    std::string text = GameUser::GetStoredText(key);
     bool readable = false;
     try {
-        std::vector<uint8_t> datas = GameUser::ConvertHexStrToBytes(text, key);
+        std::vector<uint8_t> datas = GameUser::GetUserBaseInfos();
         if (!datas.empty()) {
             DeserializeDatas(datas);
             readable = true;
         }
     } catch (const core::DataError& e) {
-        GameUser::SetAsideUnreadable(key, text, e.what());
+        GameUser::SetAsideUnreadable(key, e.what());
     }
     if (!readable) {
         SetAllDefaultInfos();
@@ -72,7 +71,8 @@ std::vector<uint8_t> UserInfos::SerializeAllInfos() const {
 void UserInfos::DeserializeDatas(std::span<const uint8_t> datas) {
     core::BinaryReader reader(datas, GameUser::GAME_USER_BASE_INFOS_PREFS_KEY);
     reader.SetRecord("user record");
-    reader.ReadInt32("version");  // one layout so far
+    int32_t version = reader.ReadInt32("version");
+    if (version != CUR_INFOS_VER) reader.Fail("version", fmt::format("version {} is unknown", version));
     std::string name = reader.ReadString("playerName");
     bool bgmMuted = reader.ReadByte("isBGMMuted") != 0;
     bool soundMuted = reader.ReadByte("isSoundMuted") != 0;
@@ -82,6 +82,8 @@ void UserInfos::DeserializeDatas(std::span<const uint8_t> datas) {
         tutorial.push_back(reader.ReadByte(fmt::format("tutorialStatus[{}]", i)));
     // Records from before a step existed are shorter; the new steps start not done.
     if (tutorial.size() < static_cast<size_t>(TUTORIAL_STEP_COUNT)) tutorial.resize(TUTORIAL_STEP_COUNT, 0);
+    // Bytes after the last field mean the text was damaged or written by another layout.
+    reader.ExpectEnd();
 
     playerName = std::move(name);
     isBGMMuted = bgmMuted;

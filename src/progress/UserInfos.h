@@ -37,8 +37,8 @@ public:
 
     std::vector<uint8_t> SerializeAllInfos() const;
     // Takes the record only after all of it was read; throws core::DataError (and changes
-    // nothing) for a record cut short or a bad string. A tutorial array shorter than the
-    // game's steps is padded with zeros.
+    // nothing) for an unknown version, a record cut short, a bad string or bytes left over.
+    // A tutorial array shorter than the game's steps is padded with zeros.
     void DeserializeDatas(std::span<const uint8_t> datas);
 
     int32_t GetTutorialStatus(TutorialStep tutorialStep) const;

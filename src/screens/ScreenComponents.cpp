@@ -9,6 +9,11 @@
 #include "screens/UIGameLoader.h"
 #include "screens/UILoading.h"
 #include "screens/UIStore.h"
+#include "screens/mainmenu/E2OnClickActionCtrl.h"
+#include "screens/mainmenu/MainPageLockedSlotCtrl.h"
+#include "screens/mainmenu/MainPageSlotCtrl.h"
+#include "screens/mainmenu/UIWarSceneSelect.h"
+#include "screens/mainmenu/WarSceneSelectController.h"
 
 namespace screens {
 
@@ -22,6 +27,11 @@ void RegisterScreenComponents() {
     types.Register<UIAdvert>("UIAdvert");
     types.Register<MsgItemCtrl>("MsgItemCtrl");
     types.Register<CurrencyLblCtrl>("CurrencyLblCtrl");
+    types.Register<WarSceneSelectController>("WarSceneSelectController");
+    types.Register<UIWarSceneSelect>("UIWarSceneSelect");
+    types.Register<MainPageSlotCtrl>("MainPageSlotCtrl");
+    types.Register<MainPageLockedSlotCtrl>("MainPageLockedSlotCtrl");
+    types.Register<E2OnClickActionCtrl>("E2OnClickActionCtrl");
 }
 
 }  // namespace screens

@@ -19,6 +19,7 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "platform/ResourceManifest.h"
 #include "platform/System.h"
 #include "presentation/WarParticleManager.h"
 #include "tools/ContentTable.h"
@@ -359,11 +360,15 @@ bool DataBuild::Run() {
 void DataBuild::WriteTo(const std::filesystem::path& resourcesDir) const {
     if (!errors_.empty()) throw core::DataError("the data build has errors; nothing is written");
     // Each file is replaced whole through a temporary file, so a failed write never leaves half a table.
+    platform::ResourceManifest manifest = platform::ResourceManifest::Read(resourcesDir);
     for (const auto& file : files_) {
-        auto status = platform::System::WriteWholeFile(
-            resourcesDir / "DB" / fmt::format("{}.bytes", InfoOf(file.kind).name), file.bytes);
+        const std::string path = fmt::format("DB/{}.bytes", InfoOf(file.kind).name);
+        auto status = platform::System::WriteWholeFile(resourcesDir / path, file.bytes);
         if (!status) throw core::DataError(status.Message());
+        manifest.Set(path, file.bytes);
     }
+    // Last, so that a build cut short leaves tables the old manifest refuses, and ./game rebuilds.
+    if (auto status = manifest.Write(resourcesDir); !status) throw core::DataError(status.Message());
 }
 
 }  // namespace tools

@@ -35,7 +35,8 @@ public:
     const std::vector<std::string>& Errors() const { return errors_; }
     const std::vector<BuiltFile>& Files() const { return files_; }
 
-    // Writes every built file; only after a successful Run().
+    // Writes every built file, then records them in the resource root's manifest (SHA256SUMS);
+    // only after a successful Run().
     void WriteTo(const std::filesystem::path& resourcesDir) const;
 
 private:

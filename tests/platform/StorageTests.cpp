@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -42,6 +47,130 @@ protected:
     fs::path folder_;
     fs::path file_;
 };
+
+// What a child process made of its part: its exit code (128 + the signal when killed) and
+// the text it sent back.
+struct ChildResult {
+    int code = -1;
+    std::string text;
+};
+
+// Runs `body` in a forked child, so that lowered limits and a dropped user stay there.
+ChildResult RunInChild(const std::function<int(std::string&)>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string text;
+        int code = body(text);
+        if (::write(pipeFds[1], text.data(), text.size()) < 0) code = 99;
+        ::_exit(code);
+    }
+    ::close(pipeFds[1]);
+    ChildResult result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.text.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+// Child codes of the open-failure cases.
+constexpr int kThrew = 10, kOpened = 11, kCannotDropUser = 77;
+
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A store file that cannot be opened for reasons outside the file (another owner's mode, a
+// read-only file, a file-size limit reached while opening) is left where it is: the open fails
+// with a message naming the file and the reason, and nothing is set aside.
+TEST_F(StorageTest, AHealthyStoreThatCannotBeOpenedIsLeftInPlace) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        mode_t mode;       // of the store file
+        rlim_t sizeLimit;  // RLIM_INFINITY: none
+        const char* said;  // in the message
+    };
+    // As root the child runs as "nobody" on a file that stays root's, which shuts it out as the
+    // mode of a file of another owner would.
+    const Case cases[] = {
+        {"unreadable", static_cast<mode_t>(root ? 0600 : 0000), RLIM_INFINITY, "Permission denied"},
+        {"read-only", static_cast<mode_t>(root ? 0644 : 0444), RLIM_INFINITY, "read-only"},
+        {"file-size limit while opening", 0644, 0, "cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        {
+            platform::Storage store(file_);
+            store.SetString("gold", "12345");
+            ASSERT_TRUE(store.Flush());
+        }
+        ASSERT_TRUE(fs::exists(file_));
+        const std::string before = FileBytes(file_);
+        ::chmod(folder_.c_str(), 0777);  // the folder is the player's: renaming in it is allowed
+        ::chmod(file_.c_str(), c.mode);
+        const bool dropUser = c.sizeLimit == RLIM_INFINITY && root;
+
+        ChildResult result = RunInChild([&](std::string& text) {
+            if (dropUser && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return kCannotDropUser;
+            if (c.sizeLimit != RLIM_INFINITY) {
+                rlimit limit{c.sizeLimit, c.sizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kCannotDropUser;
+            }
+            try {
+                platform::Storage store(file_);
+                text = store.SetAside() ? "set aside" : store.GetString("gold");
+                return kOpened;
+            } catch (const std::runtime_error& e) {
+                text = e.what();
+                return kThrew;
+            }
+        });
+        if (result.code == kCannotDropUser) GTEST_SKIP() << "cannot drop to another user here";
+        ASSERT_EQ(result.code, kThrew) << result.text;
+        EXPECT_NE(result.text.find(file_.string()), std::string::npos) << result.text;
+        EXPECT_NE(result.text.find(c.said), std::string::npos) << result.text;
+        EXPECT_TRUE(SetAsideFiles().empty());
+        ::chmod(file_.c_str(), 0644);
+        EXPECT_EQ(FileBytes(file_), before);
+        platform::Storage store(file_);
+        EXPECT_FALSE(store.SetAside().has_value());
+        EXPECT_EQ(store.GetString("gold"), "12345");
+    }
+}
+
+// Writing past a file-size limit raises SIGXFSZ, which by default kills the process without a
+// word; the store ignores it, so the flush fails with an error and the earlier data stay.
+TEST_F(StorageTest, AFlushBeyondTheFileSizeLimitFailsWithAnErrorInsteadOfKilling) {
+    {
+        platform::Storage store(file_);
+        store.SetString("gold", "100");
+        ASSERT_TRUE(store.Flush());
+    }
+    ChildResult result = RunInChild([&](std::string& text) {
+        platform::Storage store(file_);
+        rlimit limit{64 * 1024, 64 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kCannotDropUser;
+        store.SetString("gold", std::string(1024 * 1024, '9'));
+        platform::Status status = store.Flush();
+        text = status.Message();
+        return status ? kOpened : kThrew;
+    });
+    ASSERT_EQ(result.code, kThrew) << "child ended with " << result.code << ": " << result.text;
+    EXPECT_NE(result.text.find("flush failed"), std::string::npos) << result.text;
+    platform::Storage store(file_);
+    EXPECT_FALSE(store.SetAside().has_value());
+    EXPECT_TRUE(store.CheckIntegrity());
+    EXPECT_EQ(store.GetString("gold"), "100");
+}
 
 TEST_F(StorageTest, KeepsStringsAndIntegersAcrossReopenOnlyAfterFlush) {
     {

@@ -171,9 +171,23 @@ TEST(SystemWebAddress, OnlyAllowedAddressesReachTheLauncherAsOneArgument) {
 
     // The allow-list itself takes only well-formed http(s) addresses.
     for (const char* bad : {"ftp://example.org", "https://", "https://exa mple.org", "javascript:alert(1)",
-                            "https://example.org/\n"})
+                            "https://example.org/\n", "https://a@b/", "https://user:pw@example.org/privacy",
+                            "https://example.org/\x1B[2J", "https://example.org/\x7F"})
         EXPECT_THROW(System::SetAllowedWebAddresses({bad}), std::invalid_argument) << bad;
     EXPECT_EQ(System::AllowedWebAddresses().size(), 2u);  // a refused list leaves the old one
+    // An address with '@' after the host is a path, not user information.
+    EXPECT_TRUE(System::IsWebAddress("https://example.org/@channel"));
+
+    // A refused address never reaches the log or the message with its control characters raw.
+    ::testing::internal::CaptureStderr();
+    platform::Status refused = System::OpenWebAddress("https://example.org/\nforged line\x1B[2J");
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(refused.IsOk());
+    for (const std::string& text : {refused.Message(), logged}) {
+        EXPECT_NE(text.find("example.org/\\nforged line\\x1B[2J"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
+    }
+    EXPECT_EQ(logged.find("\nforged"), std::string::npos) << logged;
 
     System::SetLauncher({});
     System::SetAllowedWebAddresses({});

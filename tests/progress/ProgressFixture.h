@@ -3,6 +3,7 @@
 // but CMD_HARP_1, which stands for "a commander without data"; NIJASU and WITCH priced in gems),
 // a bus of its own with an event log, and a screen stand-in that writes down what it was asked.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <bit>
@@ -164,6 +165,18 @@ protected:
         store.reset();
         store = std::make_unique<platform::Storage>(folder_ / "store.sqlite3");
         progress::GameUser::SetStorage(store.get());
+    }
+    // Writes `sqlValue` (an SQL literal of any type) under `key` straight into the file, as another
+    // program or a damaged write could have left it, then reopens the store.
+    void StoreRaw(const std::string& key, const std::string& sqlValue) {
+        progress::GameUser::SetStorage(nullptr);
+        store.reset();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder_ / "store.sqlite3").c_str(), &db), SQLITE_OK);
+        std::string sql = "INSERT OR REPLACE INTO kv (key, value) VALUES ('" + key + "', " + sqlValue + ")";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        OpenStore();
     }
     void StoreHex(const char* key, const std::vector<uint8_t>& bytes) {
         store->SetString(key, progress::GameUser::ConvertBytesToHexStr(bytes));

@@ -56,11 +56,16 @@ void PutTail(Bytes& b, int gold, int gems, int trophies, int task, std::optional
     if (match) b.i32(Masked(*match, kMatchMask));
 }
 
+// Overwrites four bytes at `at` with a stored (masked) value.
+void PutI32(std::vector<uint8_t>& b, size_t at, uint32_t value) {
+    for (int s = 0; s < 4; ++s) b[at + static_cast<size_t>(s)] = static_cast<uint8_t>(value >> (8 * s));
+}
+
 // A valid version-2 record, for cases to spoil one field at a time.
 std::vector<uint8_t> GoodRecord() {
     Bytes b;
     b.i32(2);
-    PutSlots(b, 3);
+    PutSlots(b, 2, {159, 152, 151, 155, 154, 157, 156, 160, 161});
     b.u8(2);
     PutEntry(b, 159, 1, 4, 6, "Max", 7);
     PutEntry(b, 152, 0, 0, 0, "", 0);
@@ -108,9 +113,10 @@ TEST_F(UGCInfosTest, ScoreMasksArePinned) {
 }
 
 TEST_F(UGCInfosTest, ReadsVersion1RecordsWithoutHistoryOrScores) {
+    const std::vector<int> kVersion1Slots = {151, 160, 152, 155, 154, 157, 156, 159, 161};
     Bytes b;
     b.i32(1);
-    PutSlots(b, 4);
+    PutSlots(b, 2, kVersion1Slots);
     b.u8(2);
     PutEntry(b, 151, 1, 3, 5, "Old", 0, /*version=*/1);
     PutEntry(b, 160, 1, 8, 7, "", 99, /*version=*/2);  // entries carry their own version
@@ -125,7 +131,7 @@ TEST_F(UGCInfosTest, ReadsVersion1RecordsWithoutHistoryOrScores) {
     EXPECT_EQ(record.GetGem(), 12);
     EXPECT_EQ(record.GetTrophies(), 4);
     EXPECT_EQ(record.GetCurTask(), 2);
-    EXPECT_EQ(record.Dravel().GetUnlockedSlotCount(), 4);
+    EXPECT_EQ(record.Dravel().GetUnlockedSlotCount(), 2);
     const Entry* old = record.FindFormationInfos(TroopType::CMD_GLADIATOR_1);
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->MatchScore(), 0);
@@ -138,7 +144,7 @@ TEST_F(UGCInfosTest, ReadsVersion1RecordsWithoutHistoryOrScores) {
     // Written back in the current layout.
     Bytes now;
     now.i32(2);
-    PutSlots(now, 4);
+    PutSlots(now, 2, kVersion1Slots);
     now.u8(2);
     PutEntry(now, 151, 1, 3, 5, "Old", 0);
     PutEntry(now, 160, 1, 8, 7, "", 99);
@@ -296,6 +302,31 @@ TEST_F(UGCInfosTest, UnreadableRecordIsKeptAsideAndReplacedByDefaults) {
          }),
          "curTask"},
         {"unknown record version", {}, spoiled([](auto& b) { b[0] = 3; }), "version"},
+        {"negative gold",
+         {},
+         spoiled([](auto& b) { PutI32(b, b.size() - 20, Masked(-5, kCoinsMask)); }),
+         "gold"},
+        {"negative gems",
+         {},
+         spoiled([](auto& b) { PutI32(b, b.size() - 16, Masked(-1, kDiamondsMask)); }),
+         "gems"},
+        {"negative trophies",
+         {},
+         spoiled([](auto& b) { PutI32(b, b.size() - 12, Masked(-3, kTrophiesMask)); }),
+         "trophies"},
+        {"seven trophies",
+         {},
+         spoiled([](auto& b) { PutI32(b, b.size() - 12, Masked(7, kTrophiesMask)); }),
+         "trophies"},
+        {"negative score",
+         {},
+         spoiled([](auto& b) { PutI32(b, 19 + 21, Masked(-2, EntryMask(159))); }),
+         "matchScore"},
+        {"owned flag neither 0 nor 1",
+         {},
+         spoiled([](auto& b) { PutI32(b, 19 + 2, Masked(2, EntryMask(159))); }),
+         "isUnlocked"},
+        {"usable slot commander without an entry", {}, spoiled([](auto& b) { b[10] = 153; }), "slots[1]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

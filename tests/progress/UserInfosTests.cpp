@@ -100,17 +100,40 @@ TEST_F(UserInfosTest, ShortTutorialArraysArePaddedAndLongOnesKept) {
 }
 
 TEST_F(UserInfosTest, UnreadableUserRecordIsKeptAsideAndReplaced) {
+    // Each case breaks a well-formed record read alone: one field, a version, the bytes after it.
     Bytes cut;
     cut.i32(1).str("Dee").u8(0).u8(0).u8(11).u8(0);
     Bytes badName;
     badName.i32(1).i32(3).u8(65).u8(0).u8(66).u8(0).u8(0).u8(11);
+    Bytes good;
+    good.i32(1).str("Dee").u8(0).u8(1).u8(11);
+    for (int i = 0; i < 11; ++i) good.u8(0);
+    Bytes doubled = good;
+    doubled.v.insert(doubled.v.end(), good.v.begin(), good.v.end());
+    Bytes padded = good;
+    padded.v.resize(padded.v.size() + 5 * 1024 * 1024 / 3, 0);
+    Bytes version2 = good;
+    version2.v[0] = 2;
+    Bytes version0 = good;
+    version0.v[0] = 0;
     const std::pair<std::string, const char*> cases[] = {
         {"01-00-0", "hex part 2"},
         {GameUser::ConvertBytesToHexStr(cut.v), "tutorialStatus[1]"},
         {GameUser::ConvertBytesToHexStr(badName.v), "playerName"},
+        {GameUser::ConvertBytesToHexStr(doubled.v), "(end)"},
+        {GameUser::ConvertBytesToHexStr(padded.v), "(end)"},
+        {GameUser::ConvertBytesToHexStr(version2.v), "version 2"},
+        {GameUser::ConvertBytesToHexStr(version0.v), "version 0"},
     };
+    StoreHex("B_KEY", good.v);
+    UserInfos intact(bus);
+    intact.LoadDatas();
+    ASSERT_TRUE(ui.problems.empty());
+    EXPECT_EQ(intact.PlayerName(), "Dee");
+    EXPECT_TRUE(intact.IsSoundMuted());
+
     for (const auto& [text, field] : cases) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 80));
         store->SetString("B_KEY", text);
         ASSERT_TRUE(store->Flush());
         ui.problems.clear();
@@ -169,6 +192,63 @@ TEST_F(UserInfosTest, CampaignLevelCountsUpInPlainForm) {
     EXPECT_EQ(GameUser::GetCurLevel(), 2);
     OpenStore();
     EXPECT_EQ(store->GetInt("CCDD"), 2);
+}
+
+// A record key holding another type than text is as damaged as bad hex; read as absent, the
+// defaults would be saved over it with no copy left.
+TEST_F(UserInfosTest, ARecordStoredAsAnotherTypeIsKeptAsideNotOverwritten) {
+    struct Case {
+        const char* sqlValue;
+        const char* kept;   // what the backup key holds
+        const char* named;  // in the reason
+    };
+    const Case cases[] = {
+        {"x'01AB'", "01-AB", "BLOB"},
+        {"2.5", "2.5", "real"},
+        {"7", "7", "integer"},
+    };
+    for (const char* key : {"B_KEY", "U_KEY"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(key) + " " + c.sqlValue);
+            StoreRaw(key, c.sqlValue);
+            ui.problems.clear();
+            UserInfos user(bus);
+            progress::UGCInfos record(bus);
+            user.LoadDatas();
+            record.LoadDatas();
+            ASSERT_EQ(ui.problems.size(), 1u);
+            EXPECT_EQ(ui.problems[0].key, key);
+            EXPECT_NE(ui.problems[0].reason.find(c.named), std::string::npos) << ui.problems[0].reason;
+            EXPECT_EQ(store->GetString(ui.problems[0].backupKey), c.kept);
+            // The defaults took the key's place as hex text.
+            EXPECT_FALSE(StoredBytes(key).empty());
+            store->DeleteKey(ui.problems[0].backupKey);
+            store->DeleteKey(key);
+            ASSERT_TRUE(store->Flush());
+        }
+    }
+}
+
+// The campaign level is a plain integer: a value that is not one, or does not fit 32 bits, is
+// kept aside and the level starts again at 0 rather than being cut to some other level.
+TEST_F(UserInfosTest, ACampaignLevelThatIsNoLevelIsKeptAsideNotTruncated) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"5000000005", "5000000005"}, {"-1", "-1"}, {"'3'", "3"}, {"1.5", "1.5"}, {"x'03'", "03"}};
+    for (const auto& [sqlValue, kept] : cases) {
+        SCOPED_TRACE(sqlValue);
+        StoreRaw("CCDD", sqlValue);
+        ui.problems.clear();
+        EXPECT_EQ(GameUser::GetCurLevel(), 0);
+        ASSERT_EQ(ui.problems.size(), 1u);
+        EXPECT_EQ(ui.problems[0].key, "CCDD");
+        EXPECT_EQ(store->GetString(ui.problems[0].backupKey), kept);
+        OpenStore();
+        EXPECT_FALSE(store->HasKey("CCDD")) << "the damaged value is removed once kept";
+        EXPECT_EQ(GameUser::GetCurLevel(), 0);
+        EXPECT_EQ(ui.problems.size(), 1u) << "told once";
+    }
+    StoreRaw("CCDD", "2147483647");
+    EXPECT_EQ(GameUser::GetCurLevel(), 2147483647);
 }
 
 TEST(GameUserHex, ConvertsBothWaysAndRefusesAnythingButHexPairs) {

@@ -2,6 +2,9 @@
 // opening the store, the store's offer, the no-advert dialog, the full-screen advert window
 // (countdown, a skip button that works while all input is off, pay-out on completion), and
 // the dialog about an unreadable stored record.
+#include <filesystem>
+#include <fstream>
+
 #include "ScreensFixture.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISprite.h"
@@ -169,6 +172,39 @@ TEST_F(StoreAndAdverts, ARecordProblemFoundBeforeTheScreensIsShownWhenTheyArrive
     EXPECT_EQ(dialog->ConfirmationInfosLbl()->Text(),
               platform::Localization::Instance().Get(progress::ProgressUi::RECORD_UNREADABLE_MSG));
     EXPECT_TRUE(progress::ProgressUi::PendingRecordProblems().empty());
+}
+
+// A store file found damaged at open was moved aside and a new one started: the player hears of
+// it through the dialog, once, as of an unreadable record.
+TEST_F(StoreAndAdverts, AStoreFileSetAsideAtOpenIsToldInTheDialogOnce) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("set-aside-store-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "store.sqlite3", std::ios::binary) << std::string(8192, 'x');
+    platform::Storage& previous = progress::GameUser::Storage();
+    auto store = std::make_unique<platform::Storage>(folder / "store.sqlite3");
+    ASSERT_TRUE(store->SetAside().has_value());
+    progress::GameUser::SetStorage(store.get());
+
+    progress::GameUser::ReportStoreSetAside();
+    UIConfirmation* dialog = TopDialog();
+    ASSERT_NE(dialog, nullptr);
+    engine->RunFrame();
+    EXPECT_EQ(dialog->ConfirmationInfosLbl()->Text(),
+              platform::Localization::Instance().Get(progress::ProgressUi::RECORD_UNREADABLE_MSG));
+    const int32_t windows = manager->WindowList().size;
+    progress::GameUser::ReportStoreSetAside();
+    EXPECT_EQ(manager->WindowList().size, windows);
+    progress::GameUser::SetStorage(&previous);
+    store.reset();
+    std::filesystem::remove_all(folder);
+}
+
+// A store that opened cleanly has nothing to tell.
+TEST_F(StoreAndAdverts, AStoreThatOpenedCleanlyShowsNoDialog) {
+    progress::GameUser::ReportStoreSetAside();
+    EXPECT_EQ(manager->WindowList().size, 0);
 }
 
 }  // namespace

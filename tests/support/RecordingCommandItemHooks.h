@@ -17,7 +17,6 @@ class RecordingWarScreen final : public battle::IWarScreen {
 public:
     void ShowFormTutorial() override { calls.push_back("show form tutorial"); }
     void HideFormTutorial() override { calls.push_back("hide form tutorial"); }
-    void Show() override { calls.push_back("show"); }
     void UpdateWarInfos() override {}
     void ShowFormPanel(battle::PlayerItem_Formation*) override { calls.push_back("show form panel"); }
     void HideFormPanel() override { calls.push_back("hide form panel"); }

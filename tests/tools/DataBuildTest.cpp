@@ -8,6 +8,9 @@
 #include <functional>
 
 #include "core/DataError.h"
+#include "data/TroopsManager.h"
+#include "platform/ResourceManifest.h"
+#include "platform/Resources.h"
 #include "tools/DataBuild.h"
 #include "tools/DataDump.h"
 #include "tools/TempDir.h"
@@ -302,6 +305,55 @@ TEST(DataBuild, AFailedBuildLeavesThePreviousFilesAlone) {
     ASSERT_FALSE(second.Run());
     EXPECT_THROW(second.WriteTo(dir.Path() / "Resources"), core::DataError);
     EXPECT_EQ(ReadWholeFile(dir.Path() / "Resources" / "DB" / "TI.bytes"), before);
+}
+
+// The build records every table's SHA-256 in the resource root's manifest; the loader then
+// refuses a table changed afterwards, even one whose bytes still parse, naming the file.
+TEST(DataBuild, TheManifestPinsEveryTableAndTheLoaderRefusesAChangedOne) {
+    const std::string abc = "abc";
+    EXPECT_EQ(platform::Sha256Hex({reinterpret_cast<const uint8_t*>(abc.data()), abc.size()}),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    TempDir dir;
+    TinyContent().Write(dir.Path() / "content");
+    DataBuild build(dir.Path() / "content");
+    ASSERT_TRUE(build.Run()) << AllErrors(build);
+    const auto root = dir.Path() / "Resources";
+    build.WriteTo(root);
+    const auto manifest = platform::ResourceManifest::Read(root);
+    for (const auto& info : kDataFiles) {
+        const std::string path = "DB/" + std::string(info.name) + ".bytes";
+        const std::string* expected = manifest.Expected(path);
+        ASSERT_NE(expected, nullptr) << path;
+        EXPECT_EQ(*expected, platform::Sha256Hex(ReadWholeFile(root / path))) << path;
+    }
+
+    platform::Resources& resources = platform::Resources::Instance();
+    const auto previousRoot = resources.Root();
+    resources.SetRoot(root);
+    EXPECT_NO_THROW(data::TroopsManager::Instance().LoadDatas());
+
+    // One flipped bit in the last troop's last field: the reader alone takes it.
+    std::vector<uint8_t> troops = ReadWholeFile(root / "DB" / "TI.bytes");
+    troops.back() ^= 0x80;
+    ASSERT_NO_THROW(data::TroopsManager::Instance().LoadDatas(troops, "flipped"));
+    std::ofstream(root / "DB" / "TI.bytes", std::ios::binary)
+        .write(reinterpret_cast<const char*>(troops.data()), static_cast<std::streamsize>(troops.size()));
+    try {
+        data::TroopsManager::Instance().LoadDatas();
+        ADD_FAILURE() << "a changed table was loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find((root / "DB" / "TI.bytes").string()), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("changed after the data build"), std::string::npos) << e.what();
+    }
+    // A file the manifest does not list is not checked; another build puts the table right.
+    EXPECT_TRUE(resources.LoadBytes("DB/Unlisted") == std::nullopt);
+    build.WriteTo(root);
+    resources.SetRoot(root);
+    EXPECT_NO_THROW(data::TroopsManager::Instance().LoadDatas());
+    resources.SetRoot(previousRoot);
+    data::TroopsManager::Instance().LoadDatas();
 }
 
 }  // namespace

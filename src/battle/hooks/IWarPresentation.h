@@ -1,7 +1,8 @@
 #pragma once
 // The presentation's battle managers (unit animations, particles) as the war's order of work
-// resets, fills, updates and clears them, and the side colours it gives the two sides. Implemented
-// by the presentation; nothing here may change simulation state. Main thread only.
+// resets, fills, updates and clears them, the side colours it gives the two sides, and the
+// battle scene's music. Implemented by the presentation; nothing here may change simulation
+// state. Main thread only.
 #include <cstdint>
 
 namespace battle {
@@ -21,6 +22,9 @@ public:
     virtual void Update_PerFrame() = 0;
     // The war's end, last: particles, then unit animations.
     virtual void Clear() = 0;
+    // The battle scene starts and ends; nothing without an audio controller.
+    virtual void PlayBgMusic() = 0;
+    virtual void StopBgMusic() = 0;
 };
 
 }  // namespace battle

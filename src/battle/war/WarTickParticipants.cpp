@@ -6,6 +6,7 @@
 #include "battle/WarJudge.h"
 #include "battle/hooks/CommandItemHooks.h"
 #include "battle/war/IWarSideAIs.h"
+#include "core/GameState.h"
 
 namespace battle {
 
@@ -50,6 +51,11 @@ void WarTickParticipants::UpdateWarInfos() {
 
 void WarTickParticipants::JudgeWar(int32_t tick) {
     if (managers.judge) managers.judge->JudgeWar(tick);
+}
+
+float WarTickParticipants::GetFps() const {
+    const core::GameState* meter = core::GameState::Instance();
+    return meter != nullptr ? meter->FPS() : 0.0f;
 }
 
 }  // namespace battle

@@ -5,7 +5,6 @@
 // are not owned and must outlive the battle's ticks; the battle screen is asked through
 // CommandItemHooks each tick. Main thread only.
 #include <cstdint>
-#include <functional>
 
 #include "battle/TickParticipants.h"
 
@@ -40,14 +39,11 @@ public:
     void UpdateWarProgress(int32_t tick) override;
     void UpdateWarInfos() override;
     void JudgeWar(int32_t tick) override;
-    // The frame-rate meter's reading; 0 while no meter is installed.
-    float GetFps() const override { return fpsSource ? fpsSource() : 0.0f; }
-
-    void SetFpsSource(std::function<float()> source) { fpsSource = std::move(source); }
+    // The frame-rate meter's reading; 0 while no meter exists.
+    float GetFps() const override;
 
 private:
     Managers managers;
-    std::function<float()> fpsSource;
 };
 
 }  // namespace battle

@@ -99,7 +99,8 @@ TEST_F(LaunchTest, EveryKindHasItsAtlasesIconAndModelAndTheRecordsAreSaved) {
     auto& anims = presentation::UnitTexAnimManager::Instance();
     auto& icons = presentation::IconManager::Instance();
     for (data::TroopType type : data::TroopsManager::Instance().TroopTypeList()) {
-        EXPECT_TRUE(anims.HasUnitTexAnim(type, true) && anims.HasUnitTexAnim(type, false)) << data::EnumLabel(type);
+        EXPECT_TRUE(anims.HasUnitTexAnim(type, true) && anims.HasUnitTexAnim(type, false))
+            << data::EnumLabel(type);
         EXPECT_NE(icons.GetUnitIconByType(type), nullptr) << data::EnumLabel(type);
     }
     platform::SceneObject& root = engine->Scene().CreateObject("ModelRoot");

@@ -1,18 +1,36 @@
 // The battle is a function of its start index, its armies and its commands: whatever the frame
-// pacing, with or without the presentation drawing it, and however often it is replayed, every
-// tick draws the same check value and leaves every unit in the same state.
+// pacing, with or without the presentation drawing it, paused or sped up by the player, and
+// however often it is replayed, every tick draws the same check value and leaves every unit in
+// the same state; and the game's war lifecycle plays the very battle the test driver plays.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "ai/WarGlobalAIs.h"
+#include "battle/FormationManager.h"
+#include "battle/PlayerManager.h"
+#include "battle/TickManager.h"
 #include "battle/WarResultType.h"
+#include "battle/war/WarHooks.h"
+#include "battle/war/WarManager.h"
+#include "battle/war/WarSteps.h"
+#include "core/FSMState.h"
 #include "core/MyRandom.h"
+#include "platform/EngineRandom.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/SceneManager.h"
 #include "presentation/PresentationHooks.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
+#include "presentation/WarPresentation.h"
+#include "presentation/WarSceneBuilder.h"
 #include "support/BattleDriver.h"
 #include "support/PresentationTables.h"
+#include "support/StandInWarRecords.h"
 
 namespace {
 
@@ -110,6 +128,95 @@ TEST_F(BattleDeterminismTest, AnotherStartIndexOrAnotherDecisionSeedIsAnotherBat
     BattleSetup otherSeed = Headless();
     otherSeed.engineSeed = 7;
     EXPECT_NE(Fight(otherSeed).digests, reference.digests);
+}
+
+// The game's war lifecycle on a null engine at 1/30 s frames: the sides come from a stand-in of
+// the records with the determinism battle's armies (the start index is the lifecycle's own draw),
+// and the player's pause and speed buttons are pressed by `buttons` before each rendered frame.
+class WarLifecycleDeterminismTest : public BattleDeterminismTest {
+protected:
+    static constexpr uint64_t ENGINE_SEED = 20261223;
+
+    void SetUp() override {
+        BattleDeterminismTest::SetUp();
+        if (IsSkipped()) return;
+        const BattleSetup setup = Setup(1.0f / 30.0f);
+        records.playerArmy = setup.playerArmy;
+        records.opponentArmy = setup.opponentArmy;
+        battle::WarHooks::InstallRecords(&records);
+        battle::WarHooks::InstallSideAIs(&sideAIs);
+        battle::WarHooks::InstallPresentation(&presentation::WarPresentation::Instance());
+        battle::WarManager::SetPlayerSideAI(true);
+    }
+    void TearDown() override {
+        battle::WarManager::SetPlayerSideAI(false);
+        battle::WarHooks::InstallPresentation(nullptr);
+        battle::WarHooks::InstallSideAIs(nullptr);
+        battle::WarHooks::InstallRecords(nullptr);
+        BattleDeterminismTest::TearDown();
+    }
+
+    BattleOutcome Play(const std::function<void(battle::WarManager&, int32_t frame)>& buttons) {
+        platform::EngineConfig config;
+        config.backend = platform::BackendChoice::Null;
+        config.fixedStep = 1.0f / 30.0f;
+        platform::Engine engine(config);
+        presentation::WarSceneBuilder::Register(engine.Scene());
+        platform::EngineRandom::SeedAll(ENGINE_SEED);
+        battle::WarManager::OpenWarScene(battle::WarManager::WAR_BATTLE_TYPE_NORMAL);
+        BattleOutcome outcome;
+        using core::FSMState;
+        for (int32_t frame = 0; frame < 100000; ++frame) {
+            battle::WarManager* war = battle::WarManager::Instance();
+            if (war != nullptr && war->State() == FSMState::WAR_GOING_TO_END) break;
+            if (war != nullptr && war->Steps() != nullptr && !war->Steps()->onTickDone)
+                war->Steps()->onTickDone = [&outcome](int32_t) {
+                    outcome.digests.push_back(BattleDriver::StateDigest());
+                };
+            if (war != nullptr && war->IsPlaying()) buttons(*war, frame);
+            engine.RunFrame();
+        }
+        battle::WarManager* war = battle::WarManager::Instance();
+        EXPECT_NE(war, nullptr);
+        if (war == nullptr) return outcome;
+        renderedPlayFrames = war->PlayFrames();
+        const auto& ticks = battle::TickManager::Instance();
+        for (int32_t tick = 1; tick <= war->Steps()->CompletedTick(); ++tick)
+            outcome.checkValues.push_back(ticks.GetTickValidateValue(tick).value_or(-1));
+        outcome.warResultType = war->WarResult();
+        outcome.playerWarResult = war->PlayerWarResult();
+        outcome.endTick = war->Steps()->CompletedTick();
+        outcome.playerSurvivors = battle::FormationManager::Instance().PlayerActivedFormationCount();
+        outcome.opponentSurvivors = battle::FormationManager::Instance().OpponentActivedFormationCount();
+        return outcome;
+    }
+
+    testsupport::StandInWarRecords records;
+    ai::WarGlobalAIs sideAIs;
+    // Rendered frames of play in the last Play, paused ones not counted.
+    int32_t renderedPlayFrames = 0;
+};
+
+TEST_F(WarLifecycleDeterminismTest, PausedOrSpedUpTheGamesBattleIsTheDriversBattle) {
+    const BattleOutcome plain = Play([](battle::WarManager&, int32_t) {});
+    ASSERT_NE(plain.warResultType, battle::WarResultType::NONE);
+    ASSERT_GE(records.startIndex, 0);
+    BattleSetup driven = Setup(1.0f / 30.0f, records.startIndex);
+    driven.engineSeed = ENGINE_SEED;
+    ExpectSameBattle(plain, Fight(driven), "the war lifecycle against the test driver");
+
+    const int32_t plainFrames = renderedPlayFrames;
+    ExpectSameBattle(Play([](battle::WarManager& war, int32_t) { war.SetWarTimeScale(4); }), plain, "at x4");
+    EXPECT_LT(renderedPlayFrames * 3, plainFrames) << "x4 plays the battle in a quarter of the frames";
+    // Paused for 7 frames in every 19, at times in the middle of a tick's five steps.
+    ExpectSameBattle(Play([](battle::WarManager& war, int32_t frame) { war.SetWarPaused(frame % 19 < 7); }),
+                     plain, "with pauses");
+    ExpectSameBattle(Play([](battle::WarManager& war, int32_t frame) {
+                         const int32_t phase = (frame / 37) % 4;
+                         war.SetWarPaused(phase == 3);
+                         war.SetWarTimeScale(battle::WarManager::WAR_TIME_SCALES[phase % 3]);
+                     }),
+                     plain, "x1, x2, x4 and paused in turn");
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+# Fails, naming every file, when a C++ source under src/, tests/, bench/ or fuzz/ is not laid out
+# as .clang-format says. Run by CTest: cmake -DCLANG_FORMAT=... -DROOT=... -P CheckFormat.cmake
+if(NOT CLANG_FORMAT)
+  message(FATAL_ERROR "clang-format is missing (apt-get install clang-format; ./game installs it)")
+endif()
+set(files)
+foreach(dir src tests bench fuzz)
+  file(GLOB_RECURSE found ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  list(APPEND files ${found})
+endforeach()
+list(SORT files)
+execute_process(COMMAND ${CLANG_FORMAT} --dry-run -Werror --style=file ${files}
+                WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  # Each complaint starts "<file>:<line>:<column>: error:"; name each file once.
+  string(REGEX MATCHALL "[^\n]+:[0-9]+:[0-9]+: error:" complaints "${errors}")
+  set(unformatted)
+  foreach(complaint ${complaints})
+    string(REGEX REPLACE ":[0-9]+:[0-9]+: error:$" "" path "${complaint}")
+    file(RELATIVE_PATH path ${ROOT} ${path})
+    list(APPEND unformatted ${path})
+  endforeach()
+  list(REMOVE_DUPLICATES unformatted)
+  list(JOIN unformatted "\n  " listed)
+  message(FATAL_ERROR "Not formatted (clang-format -i FILE fixes it):\n  ${listed}")
+endif()

@@ -1,0 +1,74 @@
+#include "screens/WarScreens.h"
+
+#include <string>
+
+#include "battle/hooks/IWarScreen.h"
+#include "platform/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "screens/LoadingController.h"
+#include "screens/UIBehaviour.h"
+#include "screens/UIManager.h"
+
+namespace screens {
+
+namespace {
+
+UIBehaviour* AsWindow(battle::IWarScreen* screen) {
+    return dynamic_cast<UIBehaviour*>(screen);
+}
+
+// Through the stack when it is on it (the window below then shows), else directly: a battle
+// screen made but never shown is on no stack.
+void DestroyAnyWindow(UIManager& manager, UIBehaviour& wnd) {
+    for (UIBehaviour* listed : manager.WindowList())
+        if (listed == &wnd) {
+            manager.DestroyWindow(&wnd);
+            return;
+        }
+    wnd.Object().Scene().Destroy(wnd.Object());
+}
+
+}  // namespace
+
+WarScreens& WarScreens::Instance() {
+    static WarScreens instance;
+    return instance;
+}
+
+void WarScreens::OpenLoading(std::string_view desc, std::function<void()> onReady) {
+    LoadingController::Play(desc, std::move(onReady));
+}
+
+void WarScreens::CloseLoading() {
+    if (LoadingController::IsActiving()) LoadingController::Revert();
+}
+
+battle::IWarScreen* WarScreens::CreateWarScreen() {
+    UIManager* manager = UIManager::Instance();
+    if (manager == nullptr) return nullptr;
+    UIBehaviour* wnd = manager->CreateWindow(WAR_WND_NAME);
+    if (wnd == nullptr) return nullptr;
+    auto* screen = dynamic_cast<battle::IWarScreen*>(wnd);
+    if (screen == nullptr) {
+        platform::Log(platform::LogCategory::Ui, "The window \"{}\" is not a battle screen", WAR_WND_NAME);
+        DestroyAnyWindow(*manager, *wnd);
+    }
+    return screen;
+}
+
+void WarScreens::ShowWarScreen(battle::IWarScreen* screen) {
+    if (UIManager* manager = UIManager::Instance(); manager != nullptr && AsWindow(screen) != nullptr)
+        manager->ShowWindow(AsWindow(screen));
+}
+
+void WarScreens::DestroyWarScreen(battle::IWarScreen* screen) {
+    if (UIManager* manager = UIManager::Instance(); manager != nullptr && AsWindow(screen) != nullptr)
+        DestroyAnyWindow(*manager, *AsWindow(screen));
+}
+
+void WarScreens::ShowWarResult() {
+    if (UIManager* manager = UIManager::Instance()) manager->CreateAndShowWindow(WAR_RESULT_WND_NAME);
+}
+
+}  // namespace screens
