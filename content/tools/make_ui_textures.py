@@ -407,6 +407,38 @@ def ground(size=256):
     return size, size, px
 
 
+def dead_mark(size=64):
+    """A fallen formation's mark: a red cross with a dark outline."""
+    def px(x, y):
+        cx = cy = size / 2
+        u, v = (x - cx + y - cy) / math.sqrt(2), (x - cx - (y - cy)) / math.sqrt(2)
+        bar = min(rounded_box(u, v, -24, -5.5, 24, 5.5, 4), rounded_box(v, u, -24, -5.5, 24, 5.5, 4))
+        c = layer((0, 0, 0, 0.5), clamp(1 - (bar - 2.5) / 3))
+        c = over(layer(hex_colour("2a0706"), coverage(bar - 2.5)), c)
+        c = over(layer(mix(hex_colour("ff6a55"), hex_colour("b3221a"), clamp(y / size)), coverage(bar)), c)
+        return c
+
+    return size, size, px
+
+
+def pause_glyph(size=48):
+    """Two upright bars, white, tinted in the templates."""
+    def px(x, y):
+        d = min(rounded_box(x, y, 12, 10, 20, 38, 2), rounded_box(x, y, 28, 10, 36, 38, 2))
+        return (1, 1, 1, coverage(d))
+
+    return size, size, px
+
+
+def play_glyph(size=48):
+    """A right-pointing triangle, white, tinted in the templates."""
+    def px(x, y):
+        d = polygon_distance(x, y, [(15, 10), (38, 24), (15, 38)])
+        return (1, 1, 1, coverage(d))
+
+    return size, size, px
+
+
 PICTURES = {
     "Panel": panel,
     "Inset": inset,
@@ -426,6 +458,9 @@ PICTURES = {
     "Lock": lock,
     "ArrowUp": arrow_up,
     "Ground": ground,
+    "DeadMark": dead_mark,
+    "Pause": pause_glyph,
+    "Play": play_glyph,
 }
 
 

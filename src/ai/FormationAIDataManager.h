@@ -4,14 +4,13 @@
 // at launch; a reload replaces both tables only after the whole file parsed, and a reference
 // handed out stays valid until the next load. Main thread only.
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "ai/FormationAIData.h"
 #include "core/MFList.h"
+#include "data/KeyedTable.h"
 
 namespace ai {
 
@@ -28,20 +27,24 @@ public:
 
     // A type that is not loaded is a programming error (std::out_of_range).
     const FormationAIData& GetForAIDataByGroupType(data::FormationAIGroupType groupType) const;
-    const core::MFList<data::FormationAIGroupType>& GetAIGroupTypeList() const { return forAIGroupTypeList; }
+    const core::MFList<data::FormationAIGroupType>& GetAIGroupTypeList() const { return table.Keys(); }
 
     // The whole file as records in file order, or a DataError naming file, record and field.
     static std::vector<FormationAIData> ReadRecords(std::span<const uint8_t> bytes,
-                                                    const std::string& source);
+                                                    const std::string& source) {
+        return Table::Read(bytes, source);
+    }
     // The whole file (count + records) for the data build.
     static std::vector<uint8_t> WriteRecords(std::span<const FormationAIData> records,
-                                             const std::string& source = FORMATION_AI_DATA_PATH);
+                                             const std::string& source = FORMATION_AI_DATA_PATH) {
+        return Table::Write(records, source);
+    }
 
 private:
     FormationAIDataManager() = default;
 
-    std::map<data::FormationAIGroupType, std::shared_ptr<const FormationAIData>> forAIDataDict;
-    core::MFList<data::FormationAIGroupType> forAIGroupTypeList;
+    using Table = data::KeyedTable<FormationAIData, &FormationAIData::AIGroupType, "AIGroupType">;
+    Table table;
 };
 
 }  // namespace ai

@@ -297,10 +297,11 @@ void GroupAI::TryToUpdateMovement(int32_t tick) {
             Clamp1(away.Row) * AIRandom::RandInt(std::abs(away.Row), globalAI->SafeDist() + 1);
         const int32_t colStep =
             Clamp1(away.Col) * AIRandom::RandInt(std::abs(away.Col), globalAI->SafeDist() + 1);
-        mainForItem->MoveToPos(pos + WarPos(rowStep, colStep));
+        mainForItem->Order(battle::MoveCommand{mainForItem->ItemId(), pos + WarPos(rowStep, colStep)});
         return;
     }
-    mainForItem->ATK(globalAI->Items().GetPlayerItem(targetFor));
+    if (const battle::PlayerItem_Formation* enemy = globalAI->Items().GetPlayerItem(targetFor))
+        mainForItem->Order(battle::AttackCommand{mainForItem->ItemId(), enemy->ItemId()});
 }
 
 int32_t GroupAI::CalShapeMark(const FormationAIData& record, int32_t ownKind, int32_t targetKind,
@@ -343,7 +344,7 @@ bool GroupAI::TryToUpdateFormation() {
             bestMark)
         return false;
 
-    mainForItem->ChangeFormation(best->MainForIndex);
+    mainForItem->Order(battle::ChangeFormationCommand{mainForItem->ItemId(), best->MainForIndex});
     curForAIData = best;
 
     const int32_t range = mainFor->CurActiveFPosRect.GetRange();

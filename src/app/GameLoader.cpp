@@ -10,13 +10,13 @@
 #include "ai/FormationAIDataManager.h"
 #include "app/GameScenes.h"
 #include "battle/BulletsManager.h"
+#include "battle/war/WarManager.h"
 #include "core/MyRandom.h"
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "presentation/CMDIconModels.h"
@@ -29,7 +29,6 @@
 #include "progress/GameUser.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
-#include "screens/LoadingController.h"
 #include "screens/LocalizationLoader.h"
 #include "screens/UIGameLoader.h"
 #include "screens/UIManager.h"
@@ -240,13 +239,7 @@ void GameLoader::GoToWarSceneSelect() {
 }
 
 void GameLoader::DirectToWar() {
-    // PLACEHOLDER until the war lifecycle's scene opener lands: WarManager::OpenWarScene(0)
-    // (battle type 0) opens the loading window and then the battle scene, doing nothing while a
-    // war lifecycle exists. Until then the same road is taken here without the battle type.
-    screens::LoadingController::Play("SEARCHING OPPONENT ...", [] {
-        platform::SceneManager& scene = platform::Engine::Instance().Scene();
-        if (!scene.IsSceneLoadPending()) scene.LoadScene(GameScenes::WAR_SCENE);
-    });
+    battle::WarManager::OpenWarScene(battle::WarManager::WAR_BATTLE_TYPE_NORMAL);
 }
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #pragma once
-// The game's three scenes by name, registered with the engine's scene manager at start-up: the
-// start-up scene (the launcher and the frame-rate meter) and the battle scene "War"; the main
-// menu "WarSceneSelect" is the scene file of that name under the content's scenes. Main thread
-// only; register before loading the start-up scene.
+// The game's three scenes by name. The start-up scene (the launcher and the frame-rate meter) is
+// registered here with the engine's scene manager; the battle scene "War" is registered by the
+// war's wiring, and the main menu "WarSceneSelect" is the scene file of that name among the
+// content's scenes. Main thread only; register before loading the start-up scene.
 #include <string_view>
 
 namespace platform {

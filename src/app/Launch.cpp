@@ -6,10 +6,15 @@
 #include <chrono>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <string>
 
+#include "app/Autoplay.h"
+#include "app/DriverScript.h"
+#include "app/GameDriver.h"
 #include "app/GameLoader.h"
 #include "app/GameScenes.h"
+#include "battle/war/WarManager.h"
 #include "core/CoreComponents.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -17,6 +22,7 @@
 #include "platform/scene/SceneManager.h"
 #include "presentation/PresentationHooks.h"
 #include "screens/UIManager.h"
+#include "screens/WarWiring.h"
 
 namespace app {
 namespace {
@@ -43,14 +49,33 @@ void InstallGame(platform::Engine& engine) {
     screens::UIManager::Create(engine.Scene());
     core::RegisterCoreComponents();
     presentation::PresentationHooks::RegisterComponentTypes();
-    presentation::PresentationHooks::Install();
+    // The battle's hooks into the layers above it, and the battle scene "War".
+    screens::WarWiring::Install(engine.Scene());
     GameScenes::Register(engine.Scene());
 }
 
-int RunGame(platform::Engine& engine) {
+int RunGame(platform::Engine& engine, const PlayOptions& options) {
     std::printf("Loading the game data from %s\n", platform::Resources::Instance().Root().c_str());
     std::fflush(stdout);
     InstallGame(engine);
+    std::optional<GameDriver> driver;
+    if (options.Driven() || !options.screensDir.empty()) {
+        std::vector<DriverStep> steps;
+        try {
+            if (!options.script.empty()) steps = DriverScript::Load(options.script);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "error: %s\n", e.what());
+            return 2;
+        }
+        driver.emplace(engine, std::move(steps), options.screensDir);
+        driver->SetWarStateProbe([] {
+            const battle::WarManager* war = battle::WarManager::Instance();
+            return war != nullptr ? std::string(core::FSMStateName(war->State())) : std::string();
+        });
+    }
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay) autoplay.emplace(engine, *driver);
+
     const auto start = Clock::now();
     engine.Scene().LoadSceneNow(GameScenes::START_SCENE);
     const bool headless = engine.Kind() != platform::BackendKind::Window;
@@ -58,6 +83,16 @@ int RunGame(platform::Engine& engine) {
     int64_t frames = 0;
     while (engine.RunFrame()) {
         ++frames;
+        if (driver) {
+            if (autoplay) autoplay->AfterFrame();
+            const GameDriver::Status status = driver->AfterFrame();
+            if (status == GameDriver::Status::FAILED) {
+                std::fprintf(stderr, "error: %s\n", driver->Error().c_str());
+                return 2;
+            }
+            if (status == GameDriver::Status::DONE && options.Driven() && (!autoplay || autoplay->Finished()))
+                return autoplay ? autoplay->ExitStatus() : 0;
+        }
         const GameLoader* loader = GameLoader::Instance();
         if (loader == nullptr) continue;
         if (loader->LaunchFailed() && !reported) {
@@ -65,6 +100,7 @@ int RunGame(platform::Engine& engine) {
             if (!platform::IsLogCategoryEnabled(platform::LogCategory::Load))
                 std::fprintf(stderr, "%s\n", loader->Failure().c_str());
             reported = true;
+            if (driver) driver->RecordScreen("LaunchFailed");
             if (headless) return 1;
         }
         if (loader->HandedOver() && !reported) {
@@ -72,7 +108,7 @@ int RunGame(platform::Engine& engine) {
             std::printf("%s\n", LaunchSummary(*loader, ms, frames).c_str());
             std::fflush(stdout);
             reported = true;
-            if (headless) return 0;
+            if (headless && !options.Driven()) return 0;
         }
     }
     return GameLoader::Instance() != nullptr && GameLoader::Instance()->LaunchFailed() ? 1 : 0;

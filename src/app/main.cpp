@@ -15,7 +15,6 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/sandbox/Sandbox.h"
-#include "screens/WarWiring.h"
 #include "screens/sandbox/GameSandbox.h"
 
 namespace {
@@ -27,6 +26,12 @@ void AddFrameServices(platform::Engine& engine) {
         platform::Audio::Instance().Update(unscaled);
         platform::AdvertService::Instance().Update(unscaled);
     });
+}
+
+std::filesystem::path FreshAutoplayFolder() {
+    const std::filesystem::path folder = platform::System::DefaultDataFolder() / "autoplay";
+    std::filesystem::remove_all(folder);
+    return folder;
 }
 
 }  // namespace
@@ -54,8 +59,18 @@ int main(int argc, char** argv) {
                    "Sandbox: write the last frame to this PNG file");
     cli.add_option("--show", gameSandbox.show,
                    "Sandbox: the window it opens (dialog, store, advert, loading, loader, none)");
+    app::PlayOptions play;
+    std::string script, screens;
+    cli.add_flag("--autoplay", play.autoplay,
+                 "Play a whole session with no input: the tutorial battle, a normal and a campaign battle");
+    cli.add_option("--script", script, "Drive the game through the JSON steps of this file");
+    cli.add_option("--screens", screens, "Write a PNG and a JSON state of every new screen into this folder");
     CLI11_PARSE(cli, argc, argv);
-    const platform::BackendChoice backend = nullBackend ? platform::BackendChoice::Null
+    play.script = script;
+    play.screensDir = screens;
+    // A session played alone draws nothing unless its screens are wanted.
+    const bool drawNothing = nullBackend || (play.autoplay && screens.empty() && headless);
+    const platform::BackendChoice backend = drawNothing ? platform::BackendChoice::Null
                                             : headless  ? platform::BackendChoice::Headless
                                                         : platform::BackendChoice::Auto;
 
@@ -68,19 +83,23 @@ int main(int argc, char** argv) {
         else if (sandbox)
             // The sandbox spends and earns for real: never in the player's own records.
             platform::System::SetDataFolder(platform::System::DefaultDataFolder() / "sandbox");
+        else if (play.autoplay)
+            // A session of a new player, started afresh every time, away from the player's records.
+            platform::System::SetDataFolder(FreshAutoplayFolder());
         sandboxOptions.backend = backend;
         if (engineSandbox) return platform::Sandbox::Run(sandboxOptions);
         if (sandbox) screens::GameSandbox::CheckShow(gameSandbox.show);
 
         platform::EngineConfig config;
         config.backend = backend;
+        if (play.Driven()) config.fixedStep = app::DRIVEN_FRAME_STEP;
         platform::Engine engine(config);
         platform::Audio::Instance().Open(engine.Kind() == platform::BackendKind::Window
                                              ? platform::AudioBackend::Mixer
                                              : platform::AudioBackend::Null);
         AddFrameServices(engine);
-        screens::WarWiring::Install(engine.Scene());
-        const int status = sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunGame(engine);
+        const int status =
+            sandbox ? screens::GameSandbox::Run(engine, gameSandbox) : app::RunGame(engine, play);
         platform::Audio::Instance().Close();
         return status;
     } catch (const std::exception& e) {

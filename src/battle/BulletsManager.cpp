@@ -23,38 +23,20 @@ BulletsManager::BulletsManager() : bulletEffects(&NullBulletEffects::Instance())
 
 BulletsManager::~BulletsManager() = default;
 
-std::vector<BulletData> BulletsManager::ReadRecords(std::span<const uint8_t> bytes,
-                                                    const std::string& source) {
-    return data::ReadKeyedRecords<BulletData>(bytes, source, "MType",
-                                              [](const BulletData& r) { return r.MType; });
-}
-
-std::vector<uint8_t> BulletsManager::WriteRecords(std::span<const BulletData> records,
-                                                  const std::string& source) {
-    return data::WriteKeyedRecords<BulletData>(records, source, "MType",
-                                               [](const BulletData& r) { return r.MType; });
-}
-
 void BulletsManager::LoadDatas() {
     LoadDatas(data::LoadDataFileBytes(BULLET_DATA_PATH), BULLET_DATA_PATH);
 }
 
 void BulletsManager::LoadDatas(std::span<const uint8_t> bytes, const std::string& source) {
-    std::vector<BulletData> records = ReadRecords(bytes, source);
-    std::map<data::BulletType, std::shared_ptr<const BulletData>> dict;
-    for (auto& record : records) {
-        const auto key = record.MType;
-        dict.emplace(key, std::make_shared<const BulletData>(std::move(record)));
-    }
-    mBulletDataDict = std::move(dict);
+    table.Load(bytes, source);
 }
 
 const BulletData& BulletsManager::GetBulletDataByType(data::BulletType bulletType) const {
-    auto it = mBulletDataDict.find(bulletType);
-    if (it == mBulletDataDict.end())
+    const BulletData* record = table.Find(bulletType);
+    if (record == nullptr)
         throw std::out_of_range(
             fmt::format("{}: no bullet record for kind {}", BULLET_DATA_PATH, data::EnumLabel(bulletType)));
-    return *it->second;
+    return *record;
 }
 
 }  // namespace battle

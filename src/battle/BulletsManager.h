@@ -17,6 +17,7 @@
 #include "battle/hooks/IBulletEffects.h"
 #include "core/MFList.h"
 #include "core/grid/WarPos.h"
+#include "data/KeyedTable.h"
 #include "platform/Math.h"
 
 namespace battle {
@@ -45,13 +46,17 @@ public:
     // Every kind a troop or commander fires must be in the table: a missing one is a
     // programming error (std::out_of_range).
     const BulletData& GetBulletDataByType(data::BulletType bulletType) const;
-    int32_t BulletDataCount() const { return static_cast<int32_t>(mBulletDataDict.size()); }
+    int32_t BulletDataCount() const { return table.Count(); }
 
     // The whole file as records in file order, or a DataError naming file, record and field.
-    static std::vector<BulletData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source);
+    static std::vector<BulletData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source) {
+        return Table::Read(bytes, source);
+    }
     // The whole file (count + records) for the data build.
     static std::vector<uint8_t> WriteRecords(std::span<const BulletData> records,
-                                             const std::string& source = BULLET_DATA_PATH);
+                                             const std::string& source = BULLET_DATA_PATH) {
+        return Table::Write(records, source);
+    }
 
     // ---- per battle ----
     // Before a battle: every bullet of the last battle is dropped; empty flight list and pool.
@@ -96,7 +101,8 @@ private:
     void ReturnBulletInstance(Bullet* bullet);
     void AllocateMoreBulletInstances(int32_t count = DEFAULT_ALLOCATE_BULLETS);
 
-    std::map<data::BulletType, std::shared_ptr<const BulletData>> mBulletDataDict;
+    using Table = data::KeyedTable<BulletData, &BulletData::MType, "MType">;
+    Table table;
 
     // Owner of every bullet of the battle; the two lists below hold pointers into it.
     std::vector<std::unique_ptr<Bullet>> mAllBullets;

@@ -1,9 +1,9 @@
 #pragma once
 // The two messages a network layer would exchange with a lockstep server, as typed values. The
 // tick engine publishes a LocalTickMessage (CE_LOCAL_TICK_INFOS_UPDATE) from its online notifier
-// and takes a ServerTickMessage (CE_SERVER_TICK_INFOS_UPDATE); the wire keys are given per field
-// for the layer that encodes them. The event argument points at the message, which lives only
-// for the duration of the dispatch.
+// and takes a ServerTickMessage (CE_SERVER_TICK_INFOS_UPDATE); the wire keys of their fields are
+// GameStrings' NETWORK_KEY_ constants, for the layer that encodes them. The event argument points at the
+// message, which lives only for the duration of the dispatch.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,11 +13,6 @@
 namespace battle {
 
 struct LocalTickMessage {
-    static constexpr const char* KEY_TICK = "9";
-    static constexpr const char* KEY_NOTIFICATIONS = "8";
-    static constexpr const char* KEY_FPS = "d";
-    static constexpr const char* KEY_VALIDATE = "v";
-
     int32_t tick = 0;
     // The notifications queued on this device since the last tick.
     NotificationList notifications;
@@ -28,10 +23,6 @@ struct LocalTickMessage {
 };
 
 struct ServerTickMessage {
-    static constexpr const char* KEY_FIRST_TICK = "a";
-    static constexpr const char* KEY_TICK_INFOS = "c";
-    static constexpr const char* KEY_TICK_INTERVAL_MS = "b";
-
     // The first tick covered.
     int32_t firstTick = 0;
     // Entry k is the list of tick firstTick + k; an entry that was not a list arrives as nullopt.

@@ -74,6 +74,12 @@ void PlayerItemManager::Clear() {
     mNotificationList.Release();
     curSelectedPlayerForItem = nullptr;
     itemStorage.clear();
+    // The war's managers go with the war; the screens ask for its sides only while it lasts.
+    playerManager = nullptr;
+    formationManager = nullptr;
+    scene = nullptr;
+    warInputCtrl = nullptr;
+    tickManager = nullptr;
     PlayerItem_Formation::NEXT_TUTORIAL_TICK = std::numeric_limits<int32_t>::max();
     PlayerItem_Formation::TUTORIAL_INS_OBJ = nullptr;
 }
@@ -111,9 +117,9 @@ void PlayerItemManager::ProcessItems(const NotificationList* items) {
     for (const Notification& infos : *items) {
         // Without its item or its type a notification cannot be applied; dropping it keeps the
         // tick going where a failed lookup would stop every later tick.
-        const auto itemId = infos.TryGet("i");
-        if (!itemId || !infos.Has("t")) continue;
-        if (PlayerItem_Formation* item = FindPlayerItem(*itemId)) item->Process(infos);
+        const std::optional<WarCommand> command = WarCommandCodec::Decode(infos);
+        if (!command) continue;
+        if (PlayerItem_Formation* item = FindPlayerItem(CommandItemId(*command))) item->Apply(*command);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "battle/Notification.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/PlayerManager.h"
+#include "battle/WarCommand.h"
+#include "battle/WarCommandCodec.h"
 #include "battle/WarResult.h"
 #include "battle/input/IWarClickHandlers.h"
 #include "core/ClientEventManager.h"
@@ -66,11 +68,13 @@ public:
     const core::MFList<PlayerItem_Formation*>& PlayerItemList() const { return mPlayerItemList; }
 
     void NotifyItemInfos(const Notification& itemInfos) { mNotificationList.Add(itemInfos); }
+    // Queues the command's notification table for the next tick.
+    void NotifyCommand(const WarCommand& command) { NotifyItemInfos(WarCommandCodec::Encode(command)); }
     // The queue appended to `into` in queue order; the queue is emptied and keeps its storage,
     // so queuing and taking allocate nothing once both have room. Once per tick start.
     void TakeItemNotificationsByTick(NotificationList& into);
     const NotificationList& PendingNotifications() const { return mNotificationList; }
-    // Applies a tick's notifications in order. Those without an "i" and a "t", or naming no item,
+    // Applies a tick's notifications in order. Those that decode to no command, or name no item,
     // are skipped; a null list does nothing.
     void ProcessItems(const NotificationList* items);
     // Every item's per-tick work, last item first.
@@ -85,7 +89,7 @@ public:
     // What the war's payout reads of every item, in list order.
     std::vector<WarResult::Item> GetWarResultItems() const;
 
-    // The war's managers, for the items; null before ApplyWarDatas.
+    // The war's managers, for the items; null before ApplyWarDatas and after Clear.
     PlayerManager* Players() const { return playerManager; }
     FormationManager* Formations() const { return formationManager; }
     WarScene* Scene() const { return scene; }

@@ -23,16 +23,10 @@ namespace {
 
 constexpr int32_t NEVER = std::numeric_limits<int32_t>::max();
 
-// Notification keys.
-constexpr const char* KEY_ITEM = "i";
-constexpr const char* KEY_TYPE = "t";
-constexpr const char* KEY_FORMATION = "f";
-constexpr const char* KEY_ROW = "r";
-constexpr const char* KEY_COL = "e";
-constexpr const char* KEY_TARGET_ITEM = "1";
-
-constexpr int32_t Type(PlayerItemCtrlActionType type) {
-    return static_cast<int32_t>(type);
+// The enemy item an attack may still target: live, deployed, of the other side.
+bool IsLiveEnemy(const PlayerItem_Formation* enemy, bool ofPlayer) {
+    return enemy != nullptr && !enemy->IsEnd() && enemy->Form() != nullptr && !enemy->Form()->IsEnd() &&
+           enemy->IsPlayer() != ofPlayer;
 }
 
 }  // namespace
@@ -142,65 +136,46 @@ bool PlayerItem_Formation::IsFormationAlive() const {
     return IsDeployed() && formation != nullptr && !formation->IsEnd();
 }
 
-void PlayerItem_Formation::MoveToPos(WarPos pos) {
+void PlayerItem_Formation::Order(WarCommand command) {
     if (!IsFormationAlive()) return;
-    manager.NotifyItemInfos(Notification{{KEY_ITEM, itemId},
-                                         {KEY_TYPE, Type(PlayerItemCtrlActionType::MOVE)},
-                                         {KEY_ROW, pos.Row},
-                                         {KEY_COL, pos.Col}});
-}
-
-void PlayerItem_Formation::ATK(const PlayerItem_Formation* enemyItem) {
-    if (!IsFormationAlive() || enemyItem == nullptr || enemyItem->IsEnd()) return;
-    if (enemyItem->formation == nullptr || enemyItem->formation->IsEnd()) return;
-    if (enemyItem->IsPlayer() == IsPlayer()) return;
-    manager.NotifyItemInfos(Notification{{KEY_ITEM, itemId},
-                                         {KEY_TYPE, Type(PlayerItemCtrlActionType::ATK)},
-                                         {KEY_TARGET_ITEM, enemyItem->itemId}});
-}
-
-void PlayerItem_Formation::ChangeFormation(int32_t formationIndex) {
-    if (!IsFormationAlive() || formationIndex < 0 || formationIndex >= data::FORMATION_COUNT_PER_CMD) return;
-    manager.NotifyItemInfos(Notification{{KEY_ITEM, itemId},
-                                         {KEY_TYPE, Type(PlayerItemCtrlActionType::CHANGE_FORMATION)},
-                                         {KEY_FORMATION, formationIndex}});
-    if (isSelected && manager.Scene() != nullptr) {
+    std::visit([this](auto& c) { c.itemId = itemId; }, command);
+    if (const auto* attack = std::get_if<AttackCommand>(&command)) {
+        if (!IsLiveEnemy(manager.FindPlayerItem(attack->enemyItemId), IsPlayer())) return;
+    } else if (const auto* change = std::get_if<ChangeFormationCommand>(&command)) {
+        if (change->formationIndex < 0 || change->formationIndex >= data::FORMATION_COUNT_PER_CMD) return;
+    }
+    manager.NotifyCommand(command);
+    if (const auto* change = std::get_if<ChangeFormationCommand>(&command);
+        change && isSelected && manager.Scene() != nullptr) {
         const WarPos pos = formation->CurPos();
         CommandItemHooks::FormParticles().ShowFormParticle(
-            formationIndex,
+            change->formationIndex,
             manager.Scene()->ConvertScenePosToWorldPos(pos.Row, pos.Col, WarUtils::FORM_PARTICLE_POS_Z));
     }
 }
 
-void PlayerItem_Formation::Process(const Notification& infos) {
+void PlayerItem_Formation::MoveToPos(WarPos pos) {
+    Order(MoveCommand{itemId, pos});
+}
+
+void PlayerItem_Formation::ATK(const PlayerItem_Formation* enemyItem) {
+    if (enemyItem != nullptr) Order(AttackCommand{itemId, enemyItem->itemId});
+}
+
+void PlayerItem_Formation::ChangeFormation(int32_t formationIndex) {
+    Order(ChangeFormationCommand{itemId, formationIndex});
+}
+
+void PlayerItem_Formation::Apply(const WarCommand& command) {
     if (!IsFormationAlive()) return;
-    const auto type = infos.TryGet(KEY_TYPE);
-    if (!type) return;
-    switch (static_cast<PlayerItemCtrlActionType>(*type)) {
-        case PlayerItemCtrlActionType::CHANGE_FORMATION: {
-            if (const auto index = infos.TryGet(KEY_FORMATION)) formation->ChangeFormation(*index);
-            break;
-        }
-        case PlayerItemCtrlActionType::MOVE: {
-            const auto row = infos.TryGet(KEY_ROW);
-            const auto col = infos.TryGet(KEY_COL);
-            if (row && col) formation->MoveTo(WarPos(*row, *col));
-            break;
-        }
-        case PlayerItemCtrlActionType::ATK: {
-            const auto target = infos.TryGet(KEY_TARGET_ITEM);
-            if (!target) break;
-            // Tested again here: the enemy may have ended, and a crafted notification may name a friend.
-            const PlayerItem_Formation* enemy = manager.FindPlayerItem(*target);
-            if (enemy == nullptr || enemy->IsEnd() || enemy->formation == nullptr ||
-                enemy->formation->IsEnd())
-                break;
-            if (enemy->IsPlayer() == IsPlayer()) break;
-            formation->ATK(enemy->formation);
-            break;
-        }
-        default:
-            break;
+    if (const auto* change = std::get_if<ChangeFormationCommand>(&command)) {
+        formation->ChangeFormation(change->formationIndex);
+    } else if (const auto* move = std::get_if<MoveCommand>(&command)) {
+        formation->MoveTo(move->target);
+    } else if (const auto* attack = std::get_if<AttackCommand>(&command)) {
+        // Tested again here: the enemy may have ended, and a crafted notification may name a friend.
+        const PlayerItem_Formation* enemy = manager.FindPlayerItem(attack->enemyItemId);
+        if (IsLiveEnemy(enemy, IsPlayer())) formation->ATK(enemy->formation);
     }
 }
 
@@ -214,10 +189,10 @@ bool PlayerItem_Formation::ProcessInput(platform::Vec3 screenPos) {
     IWarTutorialSteps& steps = CommandItemHooks::TutorialSteps();
     if (const PlayerItem_Formation* enemy = scene->GetEnemyItemByTappedPos(cell)) {
         steps.FinishTutorial(WarTutorialStep::WAR_CMD_ATK);
-        ATK(enemy);
+        Order(AttackCommand{itemId, enemy->itemId});
     } else {
         steps.FinishTutorial(WarTutorialStep::WAR_CMD_MOVEMENT);
-        MoveToPos(cell);
+        Order(MoveCommand{itemId, cell});
     }
     manager.OnUnselectedPlayerFormationItem(this);
     return true;
@@ -294,7 +269,7 @@ void PlayerItem_Formation::OnFormationIndexChosen(core::EventArg arg) {
     if (!arg.IsInt()) return;
     if (IWarScreen* screen = CommandItemHooks::Screen()) screen->HideFormTutorial();
     CommandItemHooks::TutorialSteps().FinishTutorial(WarTutorialStep::WAR_CMD_FORMATION);
-    ChangeFormation(arg.Int());
+    Order(ChangeFormationCommand{itemId, arg.Int()});
     manager.OnUnselectedPlayerFormationItem(this);
 }
 

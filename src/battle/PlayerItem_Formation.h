@@ -10,6 +10,7 @@
 
 #include "battle/Notification.h"
 #include "battle/PlayerInfos.h"
+#include "battle/WarCommand.h"
 #include "core/EventArg.h"
 #include "core/FSMMachine_TM.h"
 #include "core/grid/WarPos.h"
@@ -21,13 +22,6 @@ namespace battle {
 class Formation;
 class ITutorialMarker;
 class PlayerItemManager;
-
-// The command types a notification's "t" carries.
-enum class PlayerItemCtrlActionType : int32_t {
-    CHANGE_FORMATION = 0,
-    MOVE = 1,
-    ATK = 2,
-};
 
 class PlayerItem_Formation {
 public:
@@ -66,14 +60,17 @@ public:
     // Ends the item: its tutorial marker and its subscriptions go.
     void Destroy();
 
-    // Commands: each queues a notification for the next tick when it can still apply now.
+    // Queues the command for the next tick when it can still apply now: the item's formation
+    // lives, a shape index is 0..7, an attack names a live enemy item. The command is this item's
+    // (its item id is replaced by this one's).
+    void Order(WarCommand command);
+    // The documented commands, each an Order.
     void MoveToPos(core::WarPos pos);
     void ATK(const PlayerItem_Formation* enemyItem);
     void ChangeFormation(int32_t formationIndex);
 
-    // Applies a delivered notification; one that no longer applies, or lacks a key its command
-    // needs, is dropped.
-    void Process(const Notification& infos);
+    // Applies a delivered command; one that no longer applies is dropped.
+    void Apply(const WarCommand& command);
     // The tap handler while selected; true when the tap was consumed.
     bool ProcessInput(platform::Vec3 screenPos);
 

@@ -4,7 +4,6 @@
 // parsed. Records are handed out as shared references, so a FormationWarData keeps its record
 // alive whatever happens to the table. Main thread only.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "core/MFList.h"
 #include "data/FormationData.h"
+#include "data/KeyedTable.h"
 
 namespace data {
 
@@ -28,20 +28,24 @@ public:
     const std::shared_ptr<const FormationData>& GetFormationDataByType(TroopType wbType) const;
     // The first record in file order that leads `troopType`, or null.
     std::shared_ptr<const FormationData> GetFormationDataByTroopType(TroopType troopType) const;
-    bool HasFormationData(TroopType wbType) const { return formationDataDict_.contains(wbType); }
+    bool HasFormationData(TroopType wbType) const { return table_.Contains(wbType); }
     const core::MFList<std::shared_ptr<const FormationData>>& FormationDataList() const {
-        return formationDataList_;
+        return table_.Records();
     }
 
-    static std::vector<FormationData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source);
+    static std::vector<FormationData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source) {
+        return Table::Read(bytes, source);
+    }
     static std::vector<uint8_t> WriteRecords(std::span<const FormationData> records,
-                                             const std::string& source = FORMATION_DATA_PATH);
+                                             const std::string& source = FORMATION_DATA_PATH) {
+        return Table::Write(records, source);
+    }
 
 private:
     FormationManager() = default;
 
-    std::map<TroopType, std::shared_ptr<const FormationData>> formationDataDict_;
-    core::MFList<std::shared_ptr<const FormationData>> formationDataList_;
+    using Table = KeyedTable<FormationData, &FormationData::WBType, "WBType">;
+    Table table_;
 };
 
 }  // namespace data

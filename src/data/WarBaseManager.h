@@ -4,13 +4,12 @@
 // launch, right after the troops; a reload replaces both tables only after the whole file
 // parsed, and a pointer handed out stays valid until the next load. Main thread only.
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/MFList.h"
+#include "data/KeyedTable.h"
 #include "data/WarBaseData.h"
 
 namespace data {
@@ -26,18 +25,22 @@ public:
     void LoadDatas(std::span<const uint8_t> bytes, const std::string& source = WAR_BASE_DATA_PATH);
 
     // Null when the kind is not in the table.
-    const WarBaseData* GetWarBaseDataByType(TroopType warbaseType) const;
-    const core::MFList<TroopType>& CommanderTypeList() const { return commanderTypeList_; }
+    const WarBaseData* GetWarBaseDataByType(TroopType warbaseType) const { return table_.Find(warbaseType); }
+    const core::MFList<TroopType>& CommanderTypeList() const { return table_.Keys(); }
 
-    static std::vector<WarBaseData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source);
+    static std::vector<WarBaseData> ReadRecords(std::span<const uint8_t> bytes, const std::string& source) {
+        return Table::Read(bytes, source);
+    }
     static std::vector<uint8_t> WriteRecords(std::span<const WarBaseData> records,
-                                             const std::string& source = WAR_BASE_DATA_PATH);
+                                             const std::string& source = WAR_BASE_DATA_PATH) {
+        return Table::Write(records, source);
+    }
 
 private:
     WarBaseManager() = default;
 
-    std::map<TroopType, std::shared_ptr<const WarBaseData>> mWarBaseDataDict_;
-    core::MFList<TroopType> commanderTypeList_;
+    using Table = KeyedTable<WarBaseData, &WarBaseData::MType, "MType">;
+    Table table_;
 };
 
 }  // namespace data

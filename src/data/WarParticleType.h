@@ -1,93 +1,60 @@
 #pragma once
-// Battle effect kinds. The sheet's clips (ParticleAnimType) use the same names and values.
+// Battle effect kinds. The sheet's clips (presentation::ParticleAnimType) use the same names and
+// values: both enumerations are made from the one list below, so they cannot drift apart.
 // One byte in "DB/WP", int32 in "DB/SP". Values 15, 17, 22 and 26 are unused.
 #include "data/EnumNames.h"
 
+// X(NAME, VALUE) for every effect kind, in value order.
+#define WAR_PARTICLE_TYPE_VALUES(X)  \
+    X(NONE, 0)                       \
+    X(UNIT_BG, 1)                    \
+    X(TARGET_LINE, 2)                \
+    X(TROOP_DEAD, 3)                 \
+    X(TROOP_FLEE, 4)                 \
+    X(FORMATION_DISMISS_OPPONENT, 5) \
+    X(BULLET_ARROW_T_BOW, 6)         \
+    X(BULLET_ARROW_T_CAR, 7)         \
+    X(BULLET_ARROW_CMD_R, 8)         \
+    X(BULLET_ARROW_CMD_W, 9)         \
+    X(BULLET_DAGGER_T, 10)           \
+    X(BULLET_DAGGER_CMD_1, 11)       \
+    X(BULLET_DAGGER_CMD_2, 12)       \
+    X(BULLET_ROCK, 13)               \
+    X(BULLET_BOOM_ROCK, 14)          \
+    X(BULLET_BOOM_NECRO_P, 16)       \
+    X(BULLET_NECRO, 18)              \
+    X(BULLET_WITCH, 19)              \
+    X(INPUT_CONFIRM, 20)             \
+    X(BULLET_BOOM_NECRO_B, 21)       \
+    X(FORMATION_DISMISS_PLAYER, 23)  \
+    X(UNIT_BG_B, 24)                 \
+    X(LIVE_BAR_F, 25)                \
+    X(CMD_BG, 27)                    \
+    X(LEVEL_1, 28)                   \
+    X(LEVEL_2, 29)                   \
+    X(LEVEL_3, 30)                   \
+    X(LEVEL_4, 31)                   \
+    X(LEVEL_5, 32)                   \
+    X(LEVEL_6, 33)                   \
+    X(LEVEL_7, 34)                   \
+    X(LEVEL_8, 35)                   \
+    X(LEVEL_9, 36)                   \
+    X(BE_KNOCKED, 37)                \
+    X(BE_HURTED, 38)                 \
+    X(LR_ATK, 39)                    \
+    X(MELEE_ATK, 40)                 \
+    X(BULLET_HARP, 41)               \
+    X(MAX_INT, 42)
+#define WAR_PARTICLE_TYPE_ENUMERATOR(name, value) name = value,
+
 namespace data {
 
-enum class WarParticleType : int32_t {
-    NONE = 0,
-    UNIT_BG = 1,
-    TARGET_LINE = 2,
-    TROOP_DEAD = 3,
-    TROOP_FLEE = 4,
-    FORMATION_DISMISS_OPPONENT = 5,
-    BULLET_ARROW_T_BOW = 6,
-    BULLET_ARROW_T_CAR = 7,
-    BULLET_ARROW_CMD_R = 8,
-    BULLET_ARROW_CMD_W = 9,
-    BULLET_DAGGER_T = 10,
-    BULLET_DAGGER_CMD_1 = 11,
-    BULLET_DAGGER_CMD_2 = 12,
-    BULLET_ROCK = 13,
-    BULLET_BOOM_ROCK = 14,
-    BULLET_BOOM_NECRO_P = 16,
-    BULLET_NECRO = 18,
-    BULLET_WITCH = 19,
-    INPUT_CONFIRM = 20,
-    BULLET_BOOM_NECRO_B = 21,
-    FORMATION_DISMISS_PLAYER = 23,
-    UNIT_BG_B = 24,
-    LIVE_BAR_F = 25,
-    CMD_BG = 27,
-    LEVEL_1 = 28,
-    LEVEL_2 = 29,
-    LEVEL_3 = 30,
-    LEVEL_4 = 31,
-    LEVEL_5 = 32,
-    LEVEL_6 = 33,
-    LEVEL_7 = 34,
-    LEVEL_8 = 35,
-    LEVEL_9 = 36,
-    BE_KNOCKED = 37,
-    BE_HURTED = 38,
-    LR_ATK = 39,
-    MELEE_ATK = 40,
-    BULLET_HARP = 41,
-    MAX_INT = 42,
-};
+enum class WarParticleType : int32_t { WAR_PARTICLE_TYPE_VALUES(WAR_PARTICLE_TYPE_ENUMERATOR) };
 
+#define WAR_PARTICLE_TYPE_NAME_ENTRY(name, value) {#name, WarParticleType::name},
 inline constexpr EnumEntry<WarParticleType> kWarParticleTypeNames[] = {
-    {"NONE", WarParticleType::NONE},
-    {"UNIT_BG", WarParticleType::UNIT_BG},
-    {"TARGET_LINE", WarParticleType::TARGET_LINE},
-    {"TROOP_DEAD", WarParticleType::TROOP_DEAD},
-    {"TROOP_FLEE", WarParticleType::TROOP_FLEE},
-    {"FORMATION_DISMISS_OPPONENT", WarParticleType::FORMATION_DISMISS_OPPONENT},
-    {"BULLET_ARROW_T_BOW", WarParticleType::BULLET_ARROW_T_BOW},
-    {"BULLET_ARROW_T_CAR", WarParticleType::BULLET_ARROW_T_CAR},
-    {"BULLET_ARROW_CMD_R", WarParticleType::BULLET_ARROW_CMD_R},
-    {"BULLET_ARROW_CMD_W", WarParticleType::BULLET_ARROW_CMD_W},
-    {"BULLET_DAGGER_T", WarParticleType::BULLET_DAGGER_T},
-    {"BULLET_DAGGER_CMD_1", WarParticleType::BULLET_DAGGER_CMD_1},
-    {"BULLET_DAGGER_CMD_2", WarParticleType::BULLET_DAGGER_CMD_2},
-    {"BULLET_ROCK", WarParticleType::BULLET_ROCK},
-    {"BULLET_BOOM_ROCK", WarParticleType::BULLET_BOOM_ROCK},
-    {"BULLET_BOOM_NECRO_P", WarParticleType::BULLET_BOOM_NECRO_P},
-    {"BULLET_NECRO", WarParticleType::BULLET_NECRO},
-    {"BULLET_WITCH", WarParticleType::BULLET_WITCH},
-    {"INPUT_CONFIRM", WarParticleType::INPUT_CONFIRM},
-    {"BULLET_BOOM_NECRO_B", WarParticleType::BULLET_BOOM_NECRO_B},
-    {"FORMATION_DISMISS_PLAYER", WarParticleType::FORMATION_DISMISS_PLAYER},
-    {"UNIT_BG_B", WarParticleType::UNIT_BG_B},
-    {"LIVE_BAR_F", WarParticleType::LIVE_BAR_F},
-    {"CMD_BG", WarParticleType::CMD_BG},
-    {"LEVEL_1", WarParticleType::LEVEL_1},
-    {"LEVEL_2", WarParticleType::LEVEL_2},
-    {"LEVEL_3", WarParticleType::LEVEL_3},
-    {"LEVEL_4", WarParticleType::LEVEL_4},
-    {"LEVEL_5", WarParticleType::LEVEL_5},
-    {"LEVEL_6", WarParticleType::LEVEL_6},
-    {"LEVEL_7", WarParticleType::LEVEL_7},
-    {"LEVEL_8", WarParticleType::LEVEL_8},
-    {"LEVEL_9", WarParticleType::LEVEL_9},
-    {"BE_KNOCKED", WarParticleType::BE_KNOCKED},
-    {"BE_HURTED", WarParticleType::BE_HURTED},
-    {"LR_ATK", WarParticleType::LR_ATK},
-    {"MELEE_ATK", WarParticleType::MELEE_ATK},
-    {"BULLET_HARP", WarParticleType::BULLET_HARP},
-    {"MAX_INT", WarParticleType::MAX_INT},
-};
+    WAR_PARTICLE_TYPE_VALUES(WAR_PARTICLE_TYPE_NAME_ENTRY)};
+#undef WAR_PARTICLE_TYPE_NAME_ENTRY
 template <>
 inline constexpr std::span<const EnumEntry<WarParticleType>> kEnumEntries<WarParticleType> =
     kWarParticleTypeNames;

@@ -8,6 +8,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UITexture.h"
+#include "presentation/CMDIconAnim.h"
 #include "presentation/CMDModelsManager.h"
 #include "presentation/IconManager.h"
 
@@ -26,6 +27,7 @@ int CMDIconModels::RegisterMissing() {
                 auto& icon = root.AddComponent<platform::UITexture>();
                 icon.SetTexture(IconManager::Instance().GetUnitIconByType(type));
                 icon.SetSize({ICON_SIZE, ICON_SIZE});
+                root.AddComponent<CMDIconAnim>();
             }));
         ++registered;
     }

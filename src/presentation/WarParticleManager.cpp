@@ -47,18 +47,6 @@ WarParticleManager::WarParticleManager()
 
 WarParticleManager::~WarParticleManager() = default;
 
-std::vector<WarParticleData> WarParticleManager::ReadRecords(std::span<const uint8_t> bytes,
-                                                             const std::string& source) {
-    return data::ReadKeyedRecords<WarParticleData>(bytes, source, "MType",
-                                                   [](const WarParticleData& r) { return r.MType; });
-}
-
-std::vector<uint8_t> WarParticleManager::WriteRecords(std::span<const WarParticleData> records,
-                                                      const std::string& source) {
-    return data::WriteKeyedRecords<WarParticleData>(records, source, "MType",
-                                                    [](const WarParticleData& r) { return r.MType; });
-}
-
 void WarParticleManager::LoadDatas() {
     LoadParticleDatas();
     LoadParticleSheet();
@@ -70,13 +58,7 @@ void WarParticleManager::LoadParticleDatas() {
 }
 
 void WarParticleManager::LoadParticleDatas(std::span<const uint8_t> bytes, const std::string& source) {
-    std::vector<WarParticleData> records = ReadRecords(bytes, source);
-    std::map<data::WarParticleType, std::shared_ptr<const WarParticleData>> dict;
-    for (auto& record : records) {
-        const auto key = record.MType;
-        dict.emplace(key, std::make_shared<const WarParticleData>(std::move(record)));
-    }
-    particleDataDict = std::move(dict);
+    particleTable.Load(bytes, source);
 }
 
 bool WarParticleManager::LoadParticleSheet() {
@@ -96,7 +78,7 @@ void WarParticleManager::LoadParticleSheet(std::span<const uint8_t> bytes, const
     const WarParticleSheet sheet = WarParticleSheet::Read(bytes, source);
     std::map<ParticleAnimType, core::MFList<platform::Rect>> frames;
     for (const auto& entry : sheet.entries) frames[entry.animType].Add(entry.rect);
-    for (const auto& [type, record] : particleDataDict)
+    for (const auto& [type, record] : particleTable.ByKey())
         if (frames.find(record->MAnimType) == frames.end())
             throw core::DataError(fmt::format("{}: no frames for clip {}, which effect {} shows", source,
                                               data::EnumLabel(record->MAnimType), data::EnumLabel(type)));
@@ -128,11 +110,11 @@ void WarParticleManager::LoadFormParticleTemplates() {
 }
 
 const WarParticleData& WarParticleManager::GetParticleData(data::WarParticleType particleType) const {
-    auto it = particleDataDict.find(particleType);
-    if (it == particleDataDict.end())
+    const WarParticleData* record = particleTable.Find(particleType);
+    if (record == nullptr)
         throw std::out_of_range(fmt::format("{}: no effect record for {}", WAR_PARTICLES_DATA_PATH,
                                             data::EnumLabel(particleType)));
-    return *it->second;
+    return *record;
 }
 
 const core::MFList<platform::Rect>& WarParticleManager::GetClipFrames(ParticleAnimType animType) const {

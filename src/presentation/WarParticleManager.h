@@ -20,6 +20,7 @@
 #include "battle/hooks/IFormParticles.h"
 #include "battle/hooks/IWarParticles.h"
 #include "core/MFList.h"
+#include "data/KeyedTable.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -68,7 +69,7 @@ public:
     // Callers may only create effects the table holds: a missing kind is a programming error
     // (std::out_of_range).
     const WarParticleData& GetParticleData(data::WarParticleType particleType) const;
-    int32_t ParticleDataCount() const { return static_cast<int32_t>(particleDataDict.size()); }
+    int32_t ParticleDataCount() const { return particleTable.Count(); }
     bool HasSheet() const { return particleMat != nullptr; }
     // The frames of a clip; empty for a clip the sheet lacks.
     const core::MFList<platform::Rect>& GetClipFrames(ParticleAnimType animType) const;
@@ -76,10 +77,14 @@ public:
 
     // The whole file as records in file order, or a DataError naming file, record and field.
     static std::vector<WarParticleData> ReadRecords(std::span<const uint8_t> bytes,
-                                                    const std::string& source);
+                                                    const std::string& source) {
+        return ParticleTable::Read(bytes, source);
+    }
     // The whole file (count + records) for the data build.
     static std::vector<uint8_t> WriteRecords(std::span<const WarParticleData> records,
-                                             const std::string& source = WAR_PARTICLES_DATA_PATH);
+                                             const std::string& source = WAR_PARTICLES_DATA_PATH) {
+        return ParticleTable::Write(records, source);
+    }
 
     // --- per battle ---
     // Every live particle back to the pool, the layers empty, their meshes destroyed.
@@ -142,7 +147,8 @@ private:
     void ReturnAll();
     void DestroyMeshObjects();
 
-    std::map<data::WarParticleType, std::shared_ptr<const WarParticleData>> particleDataDict;
+    using ParticleTable = data::KeyedTable<WarParticleData, &WarParticleData::MType, "MType">;
+    ParticleTable particleTable;
     int32_t maxParticleCountPerMesh;
     std::vector<ParticleLayer> layers_;
     std::vector<std::unique_ptr<WarParticle>> instances_;

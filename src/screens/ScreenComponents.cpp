@@ -1,5 +1,6 @@
 #include "screens/ScreenComponents.h"
 
+#include "core/CoreComponents.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/ui/UIComponents.h"
 #include "screens/CurrencyLblCtrl.h"
@@ -14,11 +15,20 @@
 #include "screens/mainmenu/MainPageSlotCtrl.h"
 #include "screens/mainmenu/UIWarSceneSelect.h"
 #include "screens/mainmenu/WarSceneSelectController.h"
+#include "screens/war/CountUpDispCtrl.h"
+#include "screens/war/FormIndexBtnCtrl.h"
+#include "screens/war/FormationPanelCtrl.h"
+#include "screens/war/HideFormPanelBtnCtrl.h"
+#include "screens/war/UIWar.h"
+#include "screens/war/UIWarResult.h"
+#include "screens/war/WarResultItemCtrl.h"
 
 namespace screens {
 
 void RegisterScreenComponents() {
     platform::RegisterUIComponents();
+    // The windows' hints hide themselves with the start-up behaviours.
+    core::RegisterCoreComponents();
     platform::ComponentTypes& types = platform::ComponentTypes::Instance();
     types.Register<UIConfirmation>("UIConfirmation");
     types.Register<UILoading>("UILoading");
@@ -27,6 +37,15 @@ void RegisterScreenComponents() {
     types.Register<UIAdvert>("UIAdvert");
     types.Register<MsgItemCtrl>("MsgItemCtrl");
     types.Register<CurrencyLblCtrl>("CurrencyLblCtrl");
+    types.Register<UIWar>("UIWar");
+    types.Register<FormationPanelCtrl>("FormationPanelCtrl");
+    types.Register<FormationBtnCtrl>("FormationBtnCtrl");
+    types.Register<HideFormPanelBtnCtrl>("HideFormPanelBtnCtrl");
+    types.Register<InitialFormBtnCtrl>("InitialFormBtnCtrl");
+    types.Register<UIWarResult>("UIWarResult");
+    types.Register<WarResultItemCtrl>("WarResultItemCtrl");
+    types.Register<GoldDispCtrl>("GoldDispCtrl");
+    types.Register<GemDispCtrl>("GemDispCtrl");
     types.Register<WarSceneSelectController>("WarSceneSelectController");
     types.Register<UIWarSceneSelect>("UIWarSceneSelect");
     types.Register<MainPageSlotCtrl>("MainPageSlotCtrl");

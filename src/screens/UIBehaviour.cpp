@@ -5,6 +5,7 @@
 
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIFields.h"
+#include "screens/ChildLookup.h"
 #include "screens/UIManager.h"
 
 namespace screens {
@@ -80,15 +81,11 @@ bool UIBehaviour::ConfigureField(const std::string& key, const nlohmann::json& v
 }
 
 platform::SceneObject& UIBehaviour::RequireChild(const std::string& path) const {
-    platform::SceneObject* child = Object().FindChild(path);
-    if (child == nullptr)
-        throw std::runtime_error("window " + Object().Name() + ": no child at \"" + path + "\"");
-    return *child;
+    return RequireChildAt(Object(), path);
 }
 
 void UIBehaviour::ThrowMissingComponent(const std::string& path) const {
-    throw std::runtime_error("window " + Object().Name() + ": the child at \"" + path +
-                             "\" lacks the widget the window needs");
+    ThrowMissingComponentAt(Object(), path);
 }
 
 }  // namespace screens

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "battle/hooks/IWarScreen.h"
+#include "battle/war/WarManager.h"
 #include "platform/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "screens/LoadingController.h"
 #include "screens/UIBehaviour.h"
 #include "screens/UIManager.h"
+#include "screens/war/UIWarResult.h"
 
 namespace screens {
 
@@ -68,7 +70,13 @@ void WarScreens::DestroyWarScreen(battle::IWarScreen* screen) {
 }
 
 void WarScreens::ShowWarResult() {
-    if (UIManager* manager = UIManager::Instance()) manager->CreateAndShowWindow(WAR_RESULT_WND_NAME);
+    UIManager* manager = UIManager::Instance();
+    const battle::WarManager* war = battle::WarManager::Instance();
+    if (manager == nullptr || war == nullptr) return;
+    auto* wnd = dynamic_cast<UIWarResult*>(manager->CreateWindow(WAR_RESULT_WND_NAME));
+    if (wnd == nullptr) return;
+    wnd->SetWarResult(war->PlayerWarResult(), battle::WarManager::CUR_WAR_BATTLE_TYPE);
+    manager->ShowWindow(wnd);
 }
 
 }  // namespace screens

@@ -27,7 +27,8 @@ void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
 class Templates : public ScreensTest {};
 
 TEST_F(Templates, EveryWindowBuildsWithTheWidgetsItNeeds) {
-    for (const char* name : {"UIConfirmation", "UILoading", "UIGameLoader", "UIStore", "UIAdvert"}) {
+    for (const char* name :
+         {"UIConfirmation", "UILoading", "UIGameLoader", "UIStore", "UIAdvert", "UIWar", "UIWarResult"}) {
         SCOPED_TRACE(name);
         screens::UIBehaviour* wnd = nullptr;
         ASSERT_NO_THROW(wnd = manager->CreateWindow(name));
@@ -59,6 +60,7 @@ TEST_F(Templates, EveryTextShownHasATranslationInEachLanguage) {
                                   "Windows: {0}  Toppings: {1}",
                                   "Read back: {0}",
                                   "Commander name",
+                                  "+ {0}",
                                   std::string(progress::ProgressUi::RECORD_UNREADABLE_MSG),
                                   std::string(progress::ProgressUi::SAVE_FAILED_MSG),
                                   std::string(progress::StoreUtils::NOT_ENOUGH_GOLDS_MSG),

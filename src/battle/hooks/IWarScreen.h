@@ -16,7 +16,7 @@ public:
     virtual void HideFormTutorial() = 0;
     // Clock and war progress, read from the tick engine and the judge.
     virtual void UpdateWarInfos() = 0;
-    // The selected command item's panel; null shows an empty panel.
+    // The selected command item's panel; null hides it.
     virtual void ShowFormPanel(PlayerItem_Formation* item) = 0;
     virtual void HideFormPanel() = 0;
 };

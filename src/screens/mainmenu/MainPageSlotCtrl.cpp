@@ -12,11 +12,11 @@
 #include "platform/ui/UIFields.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITexture.h"
-#include "presentation/CMDModelsManager.h"
 #include "presentation/IconManager.h"
 #include "progress/StoreUtils.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
+#include "screens/CMDModelSlot.h"
 
 namespace screens {
 
@@ -120,15 +120,7 @@ void MainPageSlotCtrl::RefreshTutorial() {
 void MainPageSlotCtrl::ShowModel(data::TroopType cmdType) {
     if (cmdModel_ != nullptr && cmdModel_->Name() == data::EnumLabel(cmdType)) return;
     if (cmdModel_ != nullptr) Scene().DestroyImmediate(*cmdModel_);
-    cmdModel_ = &presentation::CMDModelsManager::Instance().GetCMDInstance(cmdType, *cmdModelRoot_);
-    // A flat model (a picture) is fitted to the root's widget and drawn over it.
-    const auto* rootWidget = cmdModelRoot_->GetComponent<platform::UIWidget>();
-    auto* modelWidget = cmdModel_->GetComponent<platform::UIWidget>();
-    if (rootWidget != nullptr && modelWidget != nullptr && modelWidget->Width() > 0.0f) {
-        const float scale = rootWidget->Width() / modelWidget->Width();
-        cmdModel_->GetTransform().SetLocalScale({scale, scale, 1.0f});
-        modelWidget->SetDepth(rootWidget->Depth() + 1);
-    }
+    cmdModel_ = &InstantiateCMDModelIn(cmdType, *cmdModelRoot_);
 }
 
 }  // namespace screens

@@ -19,12 +19,16 @@
 #include "battle/war/WarManager.h"
 #include "core/FSMState.h"
 #include "platform/EngineRandom.h"
+#include "presentation/CMDIconModels.h"
+#include "presentation/CMDModelsManager.h"
 #include "progress/TutorialStep.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/LoadingController.h"
 #include "screens/ScreensFixture.h"
 #include "screens/WarWiring.h"
+#include "screens/war/UIWar.h"
+#include "screens/war/UIWarResult.h"
 #include "support/BattleDriver.h"
 #include "support/PresentationTables.h"
 
@@ -44,6 +48,8 @@ protected:
         testsupport::LoadPresentationTables();
         ai::E2WarCampaignManger::Instance().LoadData();
         ai::AINameManager::Instance().LoadData();
+        presentation::CMDIconModels::RegisterMissing();
+        presentation::CMDModelsManager::Instance().LoadData();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UGCInfos::Instance().SetAllDefaultInfos();
         platform::EngineRandom::SeedAll(77);
@@ -105,6 +111,27 @@ TEST_F(WarLifecycle, TheTutorialBattleIsPlayedToItsResultPaidSavedShownAndLeftFo
     EXPECT_EQ(WarManager::Instance(), war);
     EXPECT_TRUE(war->IsPlaying());
 
+    // The battle screen's pace buttons act on the war time scale.
+    auto* screen = dynamic_cast<screens::UIWar*>(war->UIWarWnd());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(manager->TopWindow(), screen);
+    const platform::Vec2 pause = UiPosition(*screen->Object().FindChild("Pace/PauseBtn"));
+    const platform::Vec2 speed = UiPosition(*screen->Object().FindChild("Pace/SpeedBtn"));
+    Tap(pause);
+    EXPECT_TRUE(war->IsWarPaused());
+    EXPECT_TRUE(screen->PausedObj()->ActiveSelf());
+    const int32_t pausedTick = battle::TickManager::Instance().CurTick();
+    Frames(30);
+    EXPECT_EQ(battle::TickManager::Instance().CurTick(), pausedTick) << "no tick while paused";
+    Tap(pause);
+    EXPECT_FALSE(war->IsWarPaused());
+    EXPECT_FALSE(screen->PausedObj()->ActiveSelf());
+    for (const int32_t expected : {2, 4, 1, 2, 4}) {
+        Tap(speed);
+        EXPECT_EQ(war->WarTimeScale(), expected);
+        EXPECT_EQ(screen->SpeedLbl()->Text(), "x" + std::to_string(expected));
+    }
+
     RunUntil([] { return InState(FSMState::WAR_GOING_TO_END); }, 20000, "the result");
     EXPECT_EQ(war->PlayerWarResult(), battle::PlayerWarResultType::WIN);
     EXPECT_GT(record.GetGold(), goldBefore) << "the rewards are paid when the ending starts";
@@ -122,7 +149,12 @@ TEST_F(WarLifecycle, TheTutorialBattleIsPlayedToItsResultPaidSavedShownAndLeftFo
     EXPECT_EQ(battle::TickManager::Instance().CurTick(), endTick) << "no tick runs in the ending";
 
     EXPECT_EQ(progress::UserInfos::Instance().GetTutorialStatus(TutorialStep::WAR_TUTORIAL), 0);
-    war->QuitWar();
+    auto* result = dynamic_cast<screens::UIWarResult*>(manager->TopWindow());
+    ASSERT_NE(result, nullptr) << "the result window is up";
+    EXPECT_TRUE(result->VictoryRoot()->ActiveSelf());
+    EXPECT_TRUE(result->TrophysRoot()->ActiveSelf());
+    // The player's way on: the result window's continue button.
+    Tap(UiPosition(*result->NormalBtnsRoot()->FindChild("ContinueBtn")));
     EXPECT_NE(progress::UserInfos::Instance().GetTutorialStatus(TutorialStep::WAR_TUTORIAL), 0);
     EXPECT_FALSE(progress::UserInfos::Instance().IsDirty()) << "the user record is saved at the war's end";
     BackToMenu();

@@ -23,11 +23,16 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/CMDIconModels.h"
+#include "presentation/CMDModelsManager.h"
+#include "presentation/IconManager.h"
 #include "presentation/WarTutorialPrefCtrl.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/LoadingController.h"
 #include "screens/WarWiring.h"
+#include "screens/war/FormationPanelCtrl.h"
+#include "screens/war/UIWar.h"
 #include "support/BattleDriver.h"
 #include "support/PresentationTables.h"
 
@@ -49,6 +54,9 @@ protected:
         testsupport::LoadPresentationTables();
         ai::E2WarCampaignManger::Instance().LoadData();
         ai::AINameManager::Instance().LoadData();
+        presentation::IconManager::Instance().LoadFormationIcons();
+        presentation::CMDIconModels::RegisterMissing();
+        presentation::CMDModelsManager::Instance().LoadData();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UGCInfos::Instance().SetAllDefaultInfos();
         platform::EngineRandom::SeedAll(5);
@@ -105,7 +113,8 @@ TEST_F(WarSceneRender, TheTutorialBattleStandsOnItsGroundAndASelectedFormationSh
     EXPECT_FALSE(fieldObj->ActiveInHierarchy());
 
     // Inside the battlefield's corners the picture is the ground (units cover a little of it);
-    // outside them it is the scene's background.
+    // outside them it is the scene's background. The battle screen's own pixels are left out.
+    manager->UICam()->SetEnabled(false);
     const platform::Image before = Shot("1_start");
     const WarScene& scene = *WarScene::Current();
     const platform::Vec2 topLeft = Pixel(scene.ConvertScenePosToWorldPos(0, 0, 0.0f), before);
@@ -144,6 +153,10 @@ TEST_F(WarSceneRender, TheTutorialBattleStandsOnItsGroundAndASelectedFormationSh
     TapAt(mine->Form()->WB()->DrawnPos());
     ASSERT_TRUE(mine->IsSelected()) << "a tap on the commander selects the formation";
     EXPECT_TRUE(fieldObj->ActiveInHierarchy());
+    auto* screen = dynamic_cast<screens::UIWar*>(WarManager::Instance()->UIWarWnd());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->FormPanelCtrl()->Object().ActiveInHierarchy()) << "the formation panel comes up";
+    EXPECT_EQ(screen->FormPanelCtrl()->CurFormItem(), mine);
 
     // Along the column lines of the grid, away from the formations, the ground is now lighter.
     const platform::Image selected = Shot("2_selected");
@@ -160,6 +173,10 @@ TEST_F(WarSceneRender, TheTutorialBattleStandsOnItsGroundAndASelectedFormationSh
         }
     ASSERT_GT(lines, 20);
     EXPECT_GT(lighter * 10, lines * 6) << lighter << " of " << lines << " grid-line points lit";
+
+    // The whole screen as the player sees it, with the panel over the battle.
+    manager->UICam()->SetEnabled(true);
+    Shot("3_panel");
 
     battle::PlayerItemManager::Instance().UnSelectCurPlayerForItem();
     Frames(1);

@@ -1,0 +1,94 @@
+#include "app/GameStateDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameLoader.h"
+#include "battle/TickManager.h"
+#include "battle/war/WarManager.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+#include "progress/UGCInfos.h"
+#include "progress/UserInfos.h"
+#include "screens/UIBehaviour.h"
+#include "screens/UIManager.h"
+
+namespace app {
+namespace {
+
+nlohmann::json Names(const core::MFList<screens::UIBehaviour*>& list) {
+    nlohmann::json names = nlohmann::json::array();
+    for (screens::UIBehaviour* wnd : list) names.push_back(wnd->Object().Name());
+    return names;
+}
+
+}  // namespace
+
+std::string GameStateDump::PlayerResultName(battle::PlayerWarResultType result) {
+    switch (result) {
+        case battle::PlayerWarResultType::WIN:
+            return "WIN";
+        case battle::PlayerWarResultType::LOSE:
+            return "LOSE";
+        case battle::PlayerWarResultType::DRAW:
+            return "DRAW";
+        case battle::PlayerWarResultType::NONE:
+            break;
+    }
+    return "NONE";
+}
+
+std::string GameStateDump::TopWindowName() {
+    const screens::UIManager* ui = screens::UIManager::Instance();
+    if (ui == nullptr) return {};
+    if (const screens::UIBehaviour* top = ui->TopTopping()) return top->Object().Name();
+    if (const screens::UIBehaviour* top = ui->TopWindow()) return top->Object().Name();
+    return {};
+}
+
+std::string GameStateDump::ScreenName(platform::Engine& engine) {
+    std::string name = TopWindowName();
+    return name.empty() ? engine.Scene().ActiveSceneName() : name;
+}
+
+nlohmann::json GameStateDump::Take(platform::Engine& engine) {
+    nlohmann::json out;
+    out["frame"] = engine.Clock().FrameCount();
+    out["scene"] = engine.Scene().ActiveSceneName();
+    if (const screens::UIManager* ui = screens::UIManager::Instance()) {
+        out["windows"] = Names(ui->WindowList());
+        out["toppings"] = Names(ui->ToppingList());
+    }
+    if (const GameLoader* loader = GameLoader::Instance())
+        out["launch"] = {{"step", loader->CurStep()},
+                         {"finished", loader->IsFinishLaunching()},
+                         {"failure", loader->Failure()}};
+    if (const battle::WarManager* war = battle::WarManager::Instance()) {
+        out["war"] = {{"state", core::FSMStateName(war->State())},
+                      {"battleType", war->BattleType()},
+                      {"result", PlayerResultName(war->PlayerWarResult())},
+                      {"paused", war->IsWarPaused()},
+                      {"timeScale", war->WarTimeScale()},
+                      {"playFrames", war->PlayFrames()}};
+        if (war->CurWarScene() != nullptr) out["war"]["tick"] = battle::TickManager::Instance().CurTick();
+    }
+
+    const auto& ugc = progress::UGCInfos::Instance();
+    const auto& user = progress::UserInfos::Instance();
+    nlohmann::json records;
+    records["loaded"] = ugc.IsLoaded() && user.IsLoaded();
+    records["gold"] = ugc.GetGold();
+    records["gems"] = ugc.GetGem();
+    records["trophies"] = ugc.GetTrophies();
+    nlohmann::json slots = nlohmann::json::array();
+    if (ugc.IsLoaded())
+        for (int32_t i = 0; i < progress::UGCInfos::DRAVEL_SLOT_COUNT; ++i)
+            slots.push_back(data::EnumLabel(ugc.Dravel().GetSlotInfosByIndex(i)));
+    records["slots"] = slots;
+    records["unlockedSlots"] = ugc.IsLoaded() ? ugc.Dravel().GetUnlockedSlotCount() : 0;
+    records["tutorialSteps"] = user.TutorialStatus();
+    out["records"] = records;
+    return out;
+}
+
+}  // namespace app

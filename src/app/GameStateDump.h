@@ -1,0 +1,28 @@
+#pragma once
+// What a scripted or recorded run reports of the game at one frame, as JSON: the frame, the
+// scene, the window and topping stacks (top last), the launcher's step while it runs, the
+// battle's tick while one is loaded, and the records' gold, gems, trophies, army slots and
+// tutorial steps. Also the short name of what the screen shows: the top topping, else the top
+// window, else the scene. The war part (state, battle type, result, tick) while a war lifecycle
+// exists. Reads only; main thread.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "battle/WarResultType.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+class GameStateDump {
+public:
+    static nlohmann::json Take(platform::Engine& engine);
+    static std::string ScreenName(platform::Engine& engine);
+    // The name of the window on top of either stack, "" when both are empty.
+    static std::string TopWindowName();
+    static std::string PlayerResultName(battle::PlayerWarResultType result);
+};
+
+}  // namespace app

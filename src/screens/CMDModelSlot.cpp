@@ -1,0 +1,24 @@
+#include "screens/CMDModelSlot.h"
+
+#include <algorithm>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UIWidget.h"
+#include "presentation/CMDModelsManager.h"
+
+namespace screens {
+
+platform::SceneObject& InstantiateCMDModelIn(data::TroopType wbType, platform::SceneObject& root) {
+    platform::SceneObject& model = presentation::CMDModelsManager::Instance().GetCMDInstance(wbType, root);
+    const platform::UIWidget* box = root.GetComponent<platform::UIWidget>();
+    platform::UIWidget* picture = model.GetComponent<platform::UIWidget>();
+    if (box != nullptr && picture != nullptr && picture->Width() > 0.0f && picture->Height() > 0.0f) {
+        const float scale =
+            std::min({1.0f, box->Width() / picture->Width(), box->Height() / picture->Height()});
+        model.GetTransform().SetLocalScale({scale, scale, 1.0f});
+        picture->SetDepth(box->Depth() + 1);
+    }
+    return model;
+}
+
+}  // namespace screens
