@@ -145,7 +145,7 @@ TEST_F(GameProcessTest, ANewPlayerWinsTheTutorialByTapsAndTheMenuOpensACampaignB
                                    dump("result.json") + R"(,
         {"step": "wait", "frames": 75},
         {"step": "tap", "path": ")" +
-                                   content + R"(UIWarResult/Panel/NormalBtnsRoot/ContinueBtn"},
+                                   content + R"(UIWarResult/Panel/QuitBtn"},
         {"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 600},)" +
                                    dump("menu.json") + R"(,
         {"step": "tap", "path": ")" +
