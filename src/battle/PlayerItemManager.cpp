@@ -9,6 +9,7 @@
 #include "battle/FormationManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
+#include "platform/Profile.h"
 
 namespace battle {
 
@@ -113,6 +114,7 @@ void PlayerItemManager::TakeItemNotificationsByTick(NotificationList& into) {
 }
 
 void PlayerItemManager::ProcessItems(const NotificationList* items) {
+    PROFILE_SCOPE("Tick.Commands");
     if (items == nullptr) return;
     for (const Notification& infos : *items) {
         // Without its item or its type a notification cannot be applied; dropping it keeps the
