@@ -13,7 +13,9 @@
 #include "platform/Resources.h"
 #include "tools/DataBuild.h"
 #include "tools/DataDump.h"
+#include "tools/ModelBuild.h"
 #include "tools/StandInArtFiles.h"
+#include "tools/bake/BakeRun.h"
 
 namespace tools {
 namespace {
@@ -51,6 +53,36 @@ int RunStandIns(const std::string& out) {
     return 0;
 }
 
+int RunModels(const std::string& content, const std::string& out) {
+    auto start = std::chrono::steady_clock::now();
+    ModelBuild build(content);
+    if (!build.Run()) {
+        for (const auto& error : build.Errors()) std::fprintf(stderr, "error: %s\n", error.c_str());
+        std::fprintf(stderr, "model build failed: %zu model(s) with errors; nothing was written\n",
+                     build.Errors().size());
+        return 1;
+    }
+    const int changed = build.WriteTo(out);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("Built %zu models into %s (%d changed) in %.1f ms\n", build.Models().size(), out.c_str(),
+                changed, ms);
+    return 0;
+}
+
+int RunBake(const BakeRun::Options& options) {
+    auto start = std::chrono::steady_clock::now();
+    const BakeRun::Figures figures = BakeRun::Run(options);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "Baked %d animation groups, %d icon groups, %d stills and %d effects into %s in %.1f s (%lld "
+        "frames); "
+        "textures %.1f MiB\n",
+        figures.animationGroups, figures.iconGroups, figures.stills, figures.particleKinds,
+        options.out.string().c_str(), seconds, figures.frames,
+        static_cast<double>(BakeRun::TextureBytes(options.out)) / (1024.0 * 1024.0));
+    return 0;
+}
+
 }  // namespace
 
 int RunGameTool(int argc, char** argv) {
@@ -68,6 +100,23 @@ int RunGameTool(int argc, char** argv) {
         "standins", "Write the stand-in atlases, icons and effect sheet beside the built tables");
     standIns->add_option("--out", standInOut, "The resources folder the data build wrote")->required();
 
+    std::string modelsContent = "content";
+    std::string modelsOut;
+    auto* models = cli.add_subcommand("models", "Build the glTF models from content/models");
+    models->add_option("--content", modelsContent, "The content folder (holding models/)");
+    models->add_option("--out", modelsOut, "The resources folder to write Models/.../<NAME>.glb into")
+        ->required();
+
+    BakeRun::Options bakeOptions{"content", {}, {}};
+    auto* bake =
+        cli.add_subcommand("bake", "Render the models into the atlases, icons and effect sheet (EGL)");
+    bake->add_option("--content", bakeOptions.content, "The content folder (holding bake/bake.json)");
+    bake->add_option("--resources", bakeOptions.resources,
+                     "The resources folder with the built tables and models")
+        ->required();
+    bake->add_option("--out", bakeOptions.out, "The folder the bake writes Resources/ and TMP/ into")
+        ->required();
+
     std::string resources;
     std::string path;
     bool shapes = false;
@@ -80,6 +129,8 @@ int RunGameTool(int argc, char** argv) {
     try {
         if (build->parsed()) return RunBuild(content, out);
         if (standIns->parsed()) return RunStandIns(standInOut);
+        if (models->parsed()) return RunModels(modelsContent, modelsOut);
+        if (bake->parsed()) return RunBake(bakeOptions);
         std::filesystem::path root =
             resources.empty() ? platform::Resources::Instance().Root() : std::filesystem::path(resources);
         std::string json = DumpDataFile(ResolveDumpTarget(path, root), shapes);
