@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
@@ -69,9 +71,26 @@ int RunModels(const std::string& content, const std::string& out) {
     return 0;
 }
 
-int RunBake(const BakeRun::Options& options) {
+// The baking code's sources, one path a line.
+std::vector<std::filesystem::path> ReadCodeList(const std::string& file) {
+    std::vector<std::filesystem::path> code;
+    if (file.empty()) return code;
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("bake: cannot read the code list " + file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) code.emplace_back(line);
+    return code;
+}
+
+int RunBake(BakeRun::Options options, const std::string& codeList) {
     auto start = std::chrono::steady_clock::now();
+    options.code = ReadCodeList(codeList);
     const BakeRun::Figures figures = BakeRun::Run(options);
+    if (figures.upToDate) {
+        std::printf("The bake in %s is up to date (inputs %.12s)\n", options.out.string().c_str(),
+                    figures.inputs.c_str());
+        return 0;
+    }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "Baked %d animation groups, %d icon groups, %d stills and %d effects into %s in %.1f s (%lld "
@@ -107,7 +126,8 @@ int RunGameTool(int argc, char** argv) {
     models->add_option("--out", modelsOut, "The resources folder to write Models/.../<NAME>.glb into")
         ->required();
 
-    BakeRun::Options bakeOptions{"content", {}, {}};
+    BakeRun::Options bakeOptions;
+    bakeOptions.content = "content";
     auto* bake =
         cli.add_subcommand("bake", "Render the models into the atlases, icons and effect sheet (EGL)");
     bake->add_option("--content", bakeOptions.content, "The content folder (holding bake/bake.json)");
@@ -116,6 +136,10 @@ int RunGameTool(int argc, char** argv) {
         ->required();
     bake->add_option("--out", bakeOptions.out, "The folder the bake writes Resources/ and TMP/ into")
         ->required();
+    std::string codeList;
+    bake->add_option("--code-list", codeList,
+                     "A file naming the baking code's sources, one a line: a change in them rebakes");
+    bake->add_flag("--force", bakeOptions.force, "Bake even when the last output is up to date");
 
     std::string resources;
     std::string path;
@@ -130,7 +154,7 @@ int RunGameTool(int argc, char** argv) {
         if (build->parsed()) return RunBuild(content, out);
         if (standIns->parsed()) return RunStandIns(standInOut);
         if (models->parsed()) return RunModels(modelsContent, modelsOut);
-        if (bake->parsed()) return RunBake(bakeOptions);
+        if (bake->parsed()) return RunBake(bakeOptions, codeList);
         std::filesystem::path root =
             resources.empty() ? platform::Resources::Instance().Root() : std::filesystem::path(resources);
         std::string json = DumpDataFile(ResolveDumpTarget(path, root), shapes);
