@@ -18,6 +18,7 @@
 #include "tools/ModelBuild.h"
 #include "tools/StandInArtFiles.h"
 #include "tools/bake/BakeRun.h"
+#include "tools/balance/BalanceCommand.h"
 
 namespace tools {
 namespace {
@@ -149,12 +150,23 @@ int RunGameTool(int argc, char** argv) {
     dump->add_flag("--shapes", shapes, "Also draw the formation shapes that campaign levels start in");
     dump->add_option("path", path, "DB/<NAME> or a data file's path")->required();
 
+    BalanceOptions balanceOptions;
+    auto* balance = cli.add_subcommand(
+        "balance", "Fight every troop kind against every other and judge the win matrix against the targets");
+    balance->add_option("--level", balanceOptions.levelIndex, "The level index of both formations (0..8)");
+    balance->add_option("--starts", balanceOptions.starts,
+                        "Start positions per pair, each fought from both sides");
+    balance->add_option("--offset", balanceOptions.offset, "Shifts the start positions (a disjoint sample)");
+    balance->add_option("--json", balanceOptions.jsonPath, "Also write the matrix and the verdict as JSON");
+    balance->add_option("--resources", balanceOptions.resources, "The resources folder holding DB/");
+
     CLI11_PARSE(cli, argc, argv);
     try {
         if (build->parsed()) return RunBuild(content, out);
         if (standIns->parsed()) return RunStandIns(standInOut);
         if (models->parsed()) return RunModels(modelsContent, modelsOut);
         if (bake->parsed()) return RunBake(bakeOptions, codeList);
+        if (balance->parsed()) return RunBalance(balanceOptions);
         std::filesystem::path root =
             resources.empty() ? platform::Resources::Instance().Root() : std::filesystem::path(resources);
         std::string json = DumpDataFile(ResolveDumpTarget(path, root), shapes);
