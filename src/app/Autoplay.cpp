@@ -20,26 +20,15 @@ namespace app {
 namespace {
 
 // The tap targets, by their object paths under the window manager: the main menu's fight and
-// campaign buttons and the result window's continue button (in one of two button rows).
+// campaign buttons and the result window's continue button.
 constexpr const char* CONTENT = "UIRoot/UICamera/ContentRoot/";
 constexpr const char* MENU_FIGHT = "UIWarSceneSelect/Bottom/FightBtn";
 constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn";
-constexpr const char* RESULT_CONTINUE[] = {"UIWarResult/Panel/NormalBtnsRoot/ContinueBtn",
-                                           "UIWarResult/Panel/ReviewBtnsRoot/ContinueBtn"};
+constexpr const char* RESULT_CONTINUE = "UIWarResult/Panel/QuitBtn";
 // A battle lasts at most 1050 ticks of five frames, and its ending 2.5 seconds.
 constexpr int32_t BATTLE_FRAME_LIMIT = 1050 * 5 + 200;
 // Frames into play when a formation is selected for the shot of a battle under way.
 constexpr int32_t SELECTION_SHOT_FRAME = 150;
-
-// The continue button the result window shows; the first row's path when it shows neither
-// (the tap then fails naming it).
-std::string ShownContinueButton(platform::Engine& engine) {
-    for (const char* path : RESULT_CONTINUE) {
-        const platform::SceneObject* button = engine.Scene().FindByPath(std::string(CONTENT) + path);
-        if (button != nullptr && button->ActiveInHierarchy()) return std::string(CONTENT) + path;
-    }
-    return std::string(CONTENT) + RESULT_CONTINUE[0];
-}
 
 }  // namespace
 
@@ -79,11 +68,11 @@ void Autoplay::AddBattle(const char* menuButton, bool showSelection) {
                           BATTLE_FRAME_LIMIT));
     });
     phases_.push_back([this] {
-        Steps(fmt::format(R"([{{"step": "tap", "path": "{}"}},
+        Steps(fmt::format(R"([{{"step": "tap", "path": "{}{}"}},
                               {{"step": "waitUntil", "scene": "{}", "frames": 600}},
                               {{"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 600}},
                               {{"step": "wait", "frames": 15}}])",
-                          ShownContinueButton(engine_), battle::WarManager::MAIN_MENU_SCENE_NAME));
+                          CONTENT, RESULT_CONTINUE, battle::WarManager::MAIN_MENU_SCENE_NAME));
     });
 }
 

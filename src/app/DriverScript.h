@@ -1,7 +1,7 @@
 #pragma once
 // A script that drives the real game without a person (`--script FILE`, and the session that
 // `--autoplay` plays): a JSON list of steps, each an object with "step" naming what to do:
-//   {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/UIWarResult/QuitBtn"}   a widget
+//   {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/UIWarResult/Panel/QuitBtn"}   a widget
 //   {"step": "tapCell", "row": 17, "col": 20}                                    a battlefield cell
 //   {"step": "tapFormation", "id": 0}             the formation of command item 0, at its commander
 //   {"step": "type", "text": "名字"}               text committed into the selected field

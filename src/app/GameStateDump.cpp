@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameLoader.h"
+#include "battle/Formation.h"
+#include "battle/PlayerItemManager.h"
+#include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
+#include "battle/WarBase.h"
 #include "battle/war/WarManager.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -20,6 +24,23 @@ nlohmann::json Names(const core::MFList<screens::UIBehaviour*>& list) {
     nlohmann::json names = nlohmann::json::array();
     for (screens::UIBehaviour* wnd : list) names.push_back(wnd->Object().Name());
     return names;
+}
+
+// The battle's formations by command item: what a script taps them by, and where they stand.
+nlohmann::json Formations() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const battle::PlayerItem_Formation* item : battle::PlayerItemManager::Instance().PlayerItemList()) {
+        const battle::Formation* form = item->Form();
+        if (form == nullptr) continue;
+        const core::WarPos at = form->WB()->CurWarPos();
+        list.push_back({{"id", item->ItemId()},
+                        {"player", form->IsPlayer()},
+                        {"fallen", form->IsEnd()},
+                        {"shape", form->CurFormationIndex()},
+                        {"row", at.Row},
+                        {"col", at.Col}});
+    }
+    return list;
 }
 
 }  // namespace
@@ -70,7 +91,10 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
                       {"paused", war->IsWarPaused()},
                       {"timeScale", war->WarTimeScale()},
                       {"playFrames", war->PlayFrames()}};
-        if (war->CurWarScene() != nullptr) out["war"]["tick"] = battle::TickManager::Instance().CurTick();
+        if (war->CurWarScene() != nullptr) {
+            out["war"]["tick"] = battle::TickManager::Instance().CurTick();
+            out["war"]["formations"] = Formations();
+        }
     }
 
     const auto& ugc = progress::UGCInfos::Instance();

@@ -47,10 +47,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    GameRun Game(const std::string& args) {
-        const std::string command = std::string(GAME_BINARY) + " --headless --data-dir " +
-                                    (dir / "data").string() + " " + args + " >" + (dir / "out").string() +
-                                    " 2>" + (dir / "err").string();
+    // Headless with offscreen drawing; `drawn` false for the null backend (no pictures, faster).
+    GameRun Game(const std::string& args, bool drawn = true) {
+        const std::string command = std::string(GAME_BINARY) + (drawn ? " --headless" : " --null-backend") +
+                                    " --data-dir " + (dir / "data").string() + " " + args + " >" +
+                                    (dir / "out").string() + " 2>" + (dir / "err").string();
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
     }
@@ -121,21 +122,85 @@ TEST_F(GameProcessTest, AReturningPlayerGoesStraightToTheMainMenuAndNeverSeesThe
     EXPECT_EQ(State("menu.json")["scene"], "WarSceneSelect");
 }
 
+TEST_F(GameProcessTest, ANewPlayerWinsTheTutorialByTapsAndTheMenuOpensACampaignBattle) {
+    const std::string content = "UIRoot/UICamera/ContentRoot/";
+    auto dump = [this](const char* name) {
+        return R"({"step": "dump", "file": ")" + (dir / name).string() + R"("})";
+    };
+    const fs::path script = Script(R"([
+        {"step": "waitUntil", "warState": "WAR_PLAY", "frames": 300},
+        {"step": "wait", "frames": 30},
+        {"step": "tapFormation", "id": 0},
+        {"step": "wait", "frames": 3},
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIWar/FormPanel/FormBtnsRoot/FormBtn_2"},
+        {"step": "wait", "frames": 12},)" +
+                                   dump("shape.json") + R"(,
+        {"step": "tapFormation", "id": 100},
+        {"step": "wait", "frames": 3},
+        {"step": "tapFormation", "id": 1},
+        {"step": "wait", "frames": 3},
+        {"step": "tapFormation", "id": 100},
+        {"step": "waitUntil", "warState": "WAR_RESULT", "frames": 6000},)" +
+                                   dump("result.json") + R"(,
+        {"step": "wait", "frames": 75},
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIWarResult/Panel/QuitBtn"},
+        {"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 600},)" +
+                                   dump("menu.json") + R"(,
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn"},
+        {"step": "waitUntil", "warState": "WAR_PLAY", "frames": 600},)" +
+                                   dump("campaign.json") + "]");
+    const GameRun run = Game("--script " + script.string(), false);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const nlohmann::json shape = State("shape.json");
+    ASSERT_FALSE(shape["war"]["formations"].empty());
+    EXPECT_EQ(shape["war"]["formations"][0]["id"], 0);
+    EXPECT_EQ(shape["war"]["formations"][0]["shape"], 2);
+    const nlohmann::json result = State("result.json");
+    EXPECT_EQ(result["war"]["result"], "WIN");
+    EXPECT_EQ(result["records"]["trophies"], 1);
+    EXPECT_GT(result["records"]["gold"].get<int>(), shape["records"]["gold"].get<int>());
+    const nlohmann::json menu = State("menu.json");
+    EXPECT_EQ(menu["scene"], "WarSceneSelect");
+    EXPECT_EQ(menu["records"]["tutorialSteps"][9], 1);  // the tutorial battle is behind the player
+    EXPECT_EQ(State("campaign.json")["war"]["battleType"], 1);
+}
+
+TEST_F(GameProcessTest, AutoplayPlaysTheTutorialANormalAndACampaignBattleAndEndsWithStatusZero) {
+    const GameRun run = Game("--autoplay");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> battles;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("battle ")) battles.push_back(line);
+    ASSERT_EQ(battles.size(), 3u) << run.out;
+    EXPECT_NE(battles[0].find("battle 1: type 0, result "), std::string::npos) << battles[0];
+    EXPECT_NE(battles[1].find("battle 2: type 0, result "), std::string::npos) << battles[1];
+    EXPECT_NE(battles[2].find("battle 3: type 1, result "), std::string::npos) << battles[2];
+    for (const auto& line : battles) EXPECT_EQ(line.find("result NONE"), std::string::npos) << line;
+}
+
 TEST_F(GameProcessTest, AScriptStopsAtAnUnknownStepOrAMissingTargetWithTheStepNamed) {
-    GameRun run = Game("--script " + Script(R"([{"step": "wait", "frames": 1}, {"step": "jump"}])").string());
+    GameRun run =
+        Game("--script " + Script(R"([{"step": "wait", "frames": 1}, {"step": "jump"}])").string(), false);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("step 1: unknown step \"jump\""), std::string::npos) << run.err;
 
     run = Game("--script " + Script(R"([{"step": "waitUntil", "window": "UILoading", "frames": 100},
                           {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn"}])")
-                                 .string());
+                                 .string(),
+               false);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("step 1 (tap): no object at \"UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn\""),
               std::string::npos)
         << run.err;
 
-    run = Game("--script " +
-               Script(R"([{"step": "waitUntil", "window": "UIWarResult", "frames": 40}])").string());
+    run = Game(
+        "--script " + Script(R"([{"step": "waitUntil", "window": "UIWarResult", "frames": 40}])").string(),
+        false);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("did not come within 40 frames"), std::string::npos) << run.err;
 }
