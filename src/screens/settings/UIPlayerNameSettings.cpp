@@ -113,9 +113,8 @@ bool UIPlayerNameSettings::TryToResetName(std::string_view curName) {
 
 void UIPlayerNameSettings::OnConfirm() {
     const std::string text = nameInput_->Value();
-    if (text.empty()) return;
-    if (!TryToResetName(text)) {
-        // Back to the field, for the player to shorten the name (the tap on confirm left it).
+    if (text.empty() || !TryToResetName(text)) {
+        // Back in the field (a tap on confirm or Enter left it) to type or shorten the name.
         nameInput_->Select(true);
         return;
     }
