@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/EnumNames.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIWidget.h"
 #include "presentation/CMDModelsManager.h"
@@ -19,6 +21,13 @@ platform::SceneObject& InstantiateCMDModelIn(data::TroopType wbType, platform::S
         picture->SetDepth(box->Depth() + 1);
     }
     return model;
+}
+
+platform::SceneObject& ShowCMDModelIn(platform::SceneObject* shown, data::TroopType wbType,
+                                      platform::SceneObject& root) {
+    if (shown != nullptr && shown->Name() == data::EnumLabel(wbType)) return *shown;
+    if (shown != nullptr) root.Scene().DestroyImmediate(*shown);
+    return InstantiateCMDModelIn(wbType, root);
 }
 
 }  // namespace screens
