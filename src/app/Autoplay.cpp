@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "app/DriverScript.h"
 #include "app/GameDriver.h"
@@ -19,27 +20,27 @@
 namespace app {
 namespace {
 
-// The tap targets, by their object paths under the window manager: the main menu's fight and
-// campaign buttons and the result window's continue button (in one of two button rows).
+// The tap targets, by their object paths under the window manager: the dialog's OK button, the
+// main menu's fight and campaign buttons and the result window's continue button.
 constexpr const char* CONTENT = "UIRoot/UICamera/ContentRoot/";
 constexpr const char* MENU_FIGHT = "UIWarSceneSelect/Bottom/FightBtn";
 constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn";
-constexpr const char* RESULT_CONTINUE[] = {"UIWarResult/Panel/NormalBtnsRoot/ContinueBtn",
-                                           "UIWarResult/Panel/ReviewBtnsRoot/ContinueBtn"};
+constexpr const char* DIALOG_OK = "UIConfirmation/Panel/OKBtn";
+constexpr const char* RESULT_CONTINUE = "UIWarResult/Panel/QuitBtn";
+// The main menu's windows between battles, each tapped open and its window awaited in turn (the
+// screens folder gets each one's picture), then closed again.
+constexpr std::pair<const char*, const char*> WINDOW_TOUR[] = {
+    {"UIWarSceneSelect/TopRight/SettingsBtn", "UISettings"},
+    {"UISettings/Panel/CreditsBtn", "UICredit"},
+    {"UICredit/Panel/CloseBtn", "UISettings"},
+    {"UISettings/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/TopLeft/NamePlate", "UIPlayerNameSettings"},
+    {"UIPlayerNameSettings/Panel/CloseBtn", "UIWarSceneSelect"},
+};
 // A battle lasts at most 1050 ticks of five frames, and its ending 2.5 seconds.
 constexpr int32_t BATTLE_FRAME_LIMIT = 1050 * 5 + 200;
 // Frames into play when a formation is selected for the shot of a battle under way.
 constexpr int32_t SELECTION_SHOT_FRAME = 150;
-
-// The continue button the result window shows; the first row's path when it shows neither
-// (the tap then fails naming it).
-std::string ShownContinueButton(platform::Engine& engine) {
-    for (const char* path : RESULT_CONTINUE) {
-        const platform::SceneObject* button = engine.Scene().FindByPath(std::string(CONTENT) + path);
-        if (button != nullptr && button->ActiveInHierarchy()) return std::string(CONTENT) + path;
-    }
-    return std::string(CONTENT) + RESULT_CONTINUE[0];
-}
 
 }  // namespace
 
@@ -49,6 +50,7 @@ Autoplay::Autoplay(platform::Engine& engine, GameDriver& driver) : engine_(engin
     AddBattle(nullptr, true);  // the tutorial battle, straight after the launch
     AddBattle(MENU_FIGHT, false);
     AddBattle(MENU_CAMPAIGN, false);
+    AddWindowTour();
 }
 
 void Autoplay::Steps(std::string json) {
@@ -79,11 +81,23 @@ void Autoplay::AddBattle(const char* menuButton, bool showSelection) {
                           BATTLE_FRAME_LIMIT));
     });
     phases_.push_back([this] {
-        Steps(fmt::format(R"([{{"step": "tap", "path": "{}"}},
+        Steps(fmt::format(R"([{{"step": "tap", "path": "{}{}"}},
                               {{"step": "waitUntil", "scene": "{}", "frames": 600}},
                               {{"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 600}},
                               {{"step": "wait", "frames": 15}}])",
-                          ShownContinueButton(engine_), battle::WarManager::MAIN_MENU_SCENE_NAME));
+                          CONTENT, RESULT_CONTINUE, battle::WarManager::MAIN_MENU_SCENE_NAME));
+    });
+}
+
+void Autoplay::AddWindowTour() {
+    phases_.push_back([this] {
+        std::string steps;
+        for (const auto& [button, window] : WINDOW_TOUR)
+            steps += fmt::format(R"({}{{"step": "tap", "path": "{}{}"}},
+                                    {{"step": "waitUntil", "window": "{}", "frames": 60}},
+                                    {{"step": "wait", "frames": 3}})",
+                                 steps.empty() ? "" : ",", CONTENT, button, window);
+        Steps("[" + steps + "]");
     });
 }
 
@@ -100,8 +114,11 @@ void Autoplay::AfterFrame() {
     const bool resultShown = war != nullptr && war->State() == core::FSMState::WAR_RESULT;
     if (resultShown && !resultShown_) OnResultShown();
     resultShown_ = resultShown;
-    // The next phase once the driver has done the last one's steps, and only after the launch.
     const GameLoader* loader = GameLoader::Instance();
+    // A dialog the launch waits on (a store or a record set aside) is answered as a player would.
+    if (loader != nullptr && loader->WaitsOnADialog() && driver_.StepsDone())
+        Steps(fmt::format(R"([{{"step": "tap", "path": "{}{}"}}])", CONTENT, DIALOG_OK));
+    // The next phase once the driver has done the last one's steps, and only after the launch.
     const bool launched = engine_.Scene().ActiveSceneName() != GameScenes::START_SCENE ||
                           (loader != nullptr && loader->HandedOver());
     while (launched && driver_.StepsDone() && nextPhase_ < phases_.size()) phases_[nextPhase_++]();

@@ -3,8 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameLoader.h"
+#include "battle/Formation.h"
+#include "battle/PlayerItemManager.h"
+#include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
+#include "battle/WarBase.h"
 #include "battle/war/WarManager.h"
+#include "platform/i18n/Localization.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -42,6 +47,23 @@ void AddShown(const platform::SceneObject& object, const std::string& path, nloh
     }
 }
 
+// The battle's formations by command item: what a script taps them by, and where they stand.
+nlohmann::json Formations() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const battle::PlayerItem_Formation* item : battle::PlayerItemManager::Instance().PlayerItemList()) {
+        const battle::Formation* form = item->Form();
+        if (form == nullptr) continue;
+        const core::WarPos at = form->WB()->CurWarPos();
+        list.push_back({{"id", item->ItemId()},
+                        {"player", form->IsPlayer()},
+                        {"fallen", form->IsEnd()},
+                        {"shape", form->CurFormationIndex()},
+                        {"row", at.Row},
+                        {"col", at.Col}});
+    }
+    return list;
+}
+
 }  // namespace
 
 std::string GameStateDump::PlayerResultName(battle::PlayerWarResultType result) {
@@ -75,6 +97,7 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
     nlohmann::json out;
     out["frame"] = engine.Clock().FrameCount();
     out["scene"] = engine.Scene().ActiveSceneName();
+    out["language"] = platform::Localization::Instance().Language();
     if (const screens::UIManager* ui = screens::UIManager::Instance()) {
         out["windows"] = Names(ui->WindowList());
         out["toppings"] = Names(ui->ToppingList());
@@ -95,7 +118,10 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
                       {"paused", war->IsWarPaused()},
                       {"timeScale", war->WarTimeScale()},
                       {"playFrames", war->PlayFrames()}};
-        if (war->CurWarScene() != nullptr) out["war"]["tick"] = battle::TickManager::Instance().CurTick();
+        if (war->CurWarScene() != nullptr) {
+            out["war"]["tick"] = battle::TickManager::Instance().CurTick();
+            out["war"]["formations"] = Formations();
+        }
     }
 
     const auto& ugc = progress::UGCInfos::Instance();
@@ -105,6 +131,7 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
     records["gold"] = ugc.GetGold();
     records["gems"] = ugc.GetGem();
     records["trophies"] = ugc.GetTrophies();
+    records["playerName"] = user.PlayerName();
     nlohmann::json slots = nlohmann::json::array();
     if (ugc.IsLoaded())
         for (int32_t i = 0; i < progress::UGCInfos::DRAVEL_SLOT_COUNT; ++i)

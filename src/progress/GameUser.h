@@ -4,8 +4,9 @@
 // plain integer, all in the platform's key-value storage. Every save flushes at once and says
 // whether it reached the disk; a flush commits every write made since the last one, so changes
 // staged before a save land with it or not at all. A stored value of the wrong type or out of
-// range is damaged like bad hex: kept under a backup key and told to the player. Stateless
-// apart from the storage it uses (the game's own unless a test hands it another). Main thread only.
+// range is damaged like bad hex: kept under a backup key and told to the player. Keeps nothing
+// but the storage it uses (the game's own unless a test hands it another) and which store's
+// setting aside it has told. Main thread only.
 #include <cstdint>
 #include <span>
 #include <string>

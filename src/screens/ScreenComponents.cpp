@@ -22,6 +22,9 @@
 #include "screens/mainmenu/MainPageSlotCtrl.h"
 #include "screens/mainmenu/UIWarSceneSelect.h"
 #include "screens/mainmenu/WarSceneSelectController.h"
+#include "screens/settings/UICredit.h"
+#include "screens/settings/UIPlayerNameSettings.h"
+#include "screens/settings/UISettings.h"
 #include "screens/war/CountUpDispCtrl.h"
 #include "screens/war/FormIndexBtnCtrl.h"
 #include "screens/war/FormationPanelCtrl.h"
@@ -65,6 +68,9 @@ void RegisterScreenComponents() {
     types.Register<FixedAttrFieldCtrl>("FixedAttrFieldCtrl");
     types.Register<FixedAttrBtnCtrl>("FixedAttrBtnCtrl");
     types.Register<FixedAttrDescCtrl>("FixedAttrDescCtrl");
+    types.Register<UISettings>("UISettings");
+    types.Register<UIPlayerNameSettings>("UIPlayerNameSettings");
+    types.Register<UICredit>("UICredit");
 }
 
 }  // namespace screens

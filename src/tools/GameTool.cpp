@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
@@ -13,7 +15,10 @@
 #include "platform/Resources.h"
 #include "tools/DataBuild.h"
 #include "tools/DataDump.h"
+#include "tools/ModelBuild.h"
 #include "tools/StandInArtFiles.h"
+#include "tools/bake/BakeRun.h"
+#include "tools/balance/BalanceCommand.h"
 
 namespace tools {
 namespace {
@@ -51,6 +56,53 @@ int RunStandIns(const std::string& out) {
     return 0;
 }
 
+int RunModels(const std::string& content, const std::string& out) {
+    auto start = std::chrono::steady_clock::now();
+    ModelBuild build(content);
+    if (!build.Run()) {
+        for (const auto& error : build.Errors()) std::fprintf(stderr, "error: %s\n", error.c_str());
+        std::fprintf(stderr, "model build failed: %zu model(s) with errors; nothing was written\n",
+                     build.Errors().size());
+        return 1;
+    }
+    const int changed = build.WriteTo(out);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("Built %zu models into %s (%d changed) in %.1f ms\n", build.Models().size(), out.c_str(),
+                changed, ms);
+    return 0;
+}
+
+// The baking code's sources, one path a line.
+std::vector<std::filesystem::path> ReadCodeList(const std::string& file) {
+    std::vector<std::filesystem::path> code;
+    if (file.empty()) return code;
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("bake: cannot read the code list " + file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) code.emplace_back(line);
+    return code;
+}
+
+int RunBake(BakeRun::Options options, const std::string& codeList) {
+    auto start = std::chrono::steady_clock::now();
+    options.code = ReadCodeList(codeList);
+    const BakeRun::Figures figures = BakeRun::Run(options);
+    if (figures.upToDate) {
+        std::printf("The bake in %s is up to date (inputs %.12s)\n", options.out.string().c_str(),
+                    figures.inputs.c_str());
+        return 0;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "Baked %d animation groups, %d icon groups, %d stills and %d effects into %s in %.1f s (%lld "
+        "frames); "
+        "textures %.1f MiB\n",
+        figures.animationGroups, figures.iconGroups, figures.stills, figures.particleKinds,
+        options.out.string().c_str(), seconds, figures.frames,
+        static_cast<double>(BakeRun::TextureBytes(options.out)) / (1024.0 * 1024.0));
+    return 0;
+}
+
 }  // namespace
 
 int RunGameTool(int argc, char** argv) {
@@ -68,6 +120,28 @@ int RunGameTool(int argc, char** argv) {
         "standins", "Write the stand-in atlases, icons and effect sheet beside the built tables");
     standIns->add_option("--out", standInOut, "The resources folder the data build wrote")->required();
 
+    std::string modelsContent = "content";
+    std::string modelsOut;
+    auto* models = cli.add_subcommand("models", "Build the glTF models from content/models");
+    models->add_option("--content", modelsContent, "The content folder (holding models/)");
+    models->add_option("--out", modelsOut, "The resources folder to write Models/.../<NAME>.glb into")
+        ->required();
+
+    BakeRun::Options bakeOptions;
+    bakeOptions.content = "content";
+    auto* bake =
+        cli.add_subcommand("bake", "Render the models into the atlases, icons and effect sheet (EGL)");
+    bake->add_option("--content", bakeOptions.content, "The content folder (holding bake/bake.json)");
+    bake->add_option("--resources", bakeOptions.resources,
+                     "The resources folder with the built tables and models")
+        ->required();
+    bake->add_option("--out", bakeOptions.out, "The folder the bake writes Resources/ and TMP/ into")
+        ->required();
+    std::string codeList;
+    bake->add_option("--code-list", codeList,
+                     "A file naming the baking code's sources, one a line: a change in them rebakes");
+    bake->add_flag("--force", bakeOptions.force, "Bake even when the last output is up to date");
+
     std::string resources;
     std::string path;
     bool shapes = false;
@@ -76,10 +150,23 @@ int RunGameTool(int argc, char** argv) {
     dump->add_flag("--shapes", shapes, "Also draw the formation shapes that campaign levels start in");
     dump->add_option("path", path, "DB/<NAME> or a data file's path")->required();
 
+    BalanceOptions balanceOptions;
+    auto* balance = cli.add_subcommand(
+        "balance", "Fight every troop kind against every other and judge the win matrix against the targets");
+    balance->add_option("--level", balanceOptions.levelIndex, "The level index of both formations (0..8)");
+    balance->add_option("--starts", balanceOptions.starts,
+                        "Start positions per pair, each fought from both sides");
+    balance->add_option("--offset", balanceOptions.offset, "Shifts the start positions (a disjoint sample)");
+    balance->add_option("--json", balanceOptions.jsonPath, "Also write the matrix and the verdict as JSON");
+    balance->add_option("--resources", balanceOptions.resources, "The resources folder holding DB/");
+
     CLI11_PARSE(cli, argc, argv);
     try {
         if (build->parsed()) return RunBuild(content, out);
         if (standIns->parsed()) return RunStandIns(standInOut);
+        if (models->parsed()) return RunModels(modelsContent, modelsOut);
+        if (bake->parsed()) return RunBake(bakeOptions, codeList);
+        if (balance->parsed()) return RunBalance(balanceOptions);
         std::filesystem::path root =
             resources.empty() ? platform::Resources::Instance().Root() : std::filesystem::path(resources);
         std::string json = DumpDataFile(ResolveDumpTarget(path, root), shapes);

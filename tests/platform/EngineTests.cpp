@@ -52,6 +52,29 @@ TEST(Engine, OneEngineAtATimeReachableWhileItLives) {
     EXPECT_FALSE(Engine::Exists());
 }
 
+// Destroy hooks that clear something in the scene, as a battle still running when the window
+// closes does: they find the engine's scene and the objects still there.
+class SceneToucher : public Component {
+public:
+    ObjectId other = 0;
+    bool* found = nullptr;
+
+protected:
+    void OnDestroy() override { *found = Engine::Instance().Scene().Find(other) != nullptr; }
+};
+
+TEST(Engine, DestroyHooksAtShutdownStillReachTheScene) {
+    bool found = false;
+    {
+        Engine engine(NullConfig());
+        auto& toucher = engine.Scene().CreateObject("Toucher").AddComponent<SceneToucher>();
+        toucher.other = engine.Scene().CreateObject("Other").Id();
+        toucher.found = &found;
+        engine.RunFrame();
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST(Engine, AFrameRunsUpdatesCallbacksLateUpdatesThenDestructionAndDrawing) {
     Engine engine(NullConfig());
     std::vector<std::string> log;

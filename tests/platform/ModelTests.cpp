@@ -288,12 +288,12 @@ TEST_F(ModelPlayer, ASkinnedVertexLandsWhereItsJointsPutIt) {
 
 TEST_F(ModelPlayer, WrapModesDecideWhatPlayingPastTheEndShows) {
     struct Case {
-        WrapMode wrap;
+        ClipWrapMode wrap;
         bool playing;
         float degrees;  // after 2.25 s of a 2 s clip
     };
-    for (Case c : {Case{WrapMode::ClampForever, true, 0}, Case{WrapMode::Loop, true, 22.5f},
-                   Case{WrapMode::PingPong, true, 22.5f}, Case{WrapMode::Once, false, 0}}) {
+    for (Case c : {Case{ClipWrapMode::ClampForever, true, 0}, Case{ClipWrapMode::Loop, true, 22.5f},
+                   Case{ClipWrapMode::PingPong, true, 22.5f}, Case{ClipWrapMode::Once, false, 0}}) {
         animation->AddClip("WAVE").wrapMode = c.wrap;
         animation->Play("WAVE");
         for (int frame = 0; frame < 9; ++frame) engine->RunFrame();
@@ -302,7 +302,7 @@ TEST_F(ModelPlayer, WrapModesDecideWhatPlayingPastTheEndShows) {
             << static_cast<int>(c.wrap);
     }
     // Clamp-forever holds the end pose however long it plays.
-    animation->AddClip("WAVE").wrapMode = WrapMode::ClampForever;
+    animation->AddClip("WAVE").wrapMode = ClipWrapMode::ClampForever;
     animation->Play("WAVE");
     for (int frame = 0; frame < 40; ++frame) engine->RunFrame();
     EXPECT_TRUE(animation->IsPlaying("WAVE"));

@@ -43,17 +43,17 @@ float AnimationState::WrappedTime() const {
     const float length = Length();
     if (length <= 0.0f) return 0.0f;
     switch (wrapMode) {
-        case WrapMode::Loop: {
+        case ClipWrapMode::Loop: {
             const float t = std::fmod(time, length);
             return t < 0.0f ? t + length : t;
         }
-        case WrapMode::PingPong: {
+        case ClipWrapMode::PingPong: {
             float t = std::fmod(time, 2.0f * length);
             if (t < 0.0f) t += 2.0f * length;
             return t > length ? 2.0f * length - t : t;
         }
-        case WrapMode::Once:
-        case WrapMode::ClampForever:
+        case ClipWrapMode::Once:
+        case ClipWrapMode::ClampForever:
             return std::clamp(time, 0.0f, length);
     }
     return time;
@@ -177,7 +177,8 @@ void Animation::Update() {
     for (auto& state : states_) {
         if (!state->enabled) continue;
         state->time += dt * state->speed;
-        if (state->wrapMode == WrapMode::Once && state->time >= state->Length()) ended.push_back(state.get());
+        if (state->wrapMode == ClipWrapMode::Once && state->time >= state->Length())
+            ended.push_back(state.get());
     }
     Sample();
     for (AnimationState* state : ended) {

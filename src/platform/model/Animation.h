@@ -17,7 +17,7 @@ namespace platform {
 
 class Model;
 
-enum class WrapMode {
+enum class ClipWrapMode {
     Once,          // plays to the end, shows the last pose, then stops and rewinds
     Loop,          // starts over at the end
     PingPong,      // runs back and forth
@@ -31,7 +31,7 @@ struct AnimationState {
     float speed = 1.0f;
     float weight = 1.0f;
     int layer = 0;
-    WrapMode wrapMode = WrapMode::Once;
+    ClipWrapMode wrapMode = ClipWrapMode::Once;
     bool enabled = false;
 
     float Length() const { return clip->Length(); }

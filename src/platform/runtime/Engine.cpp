@@ -37,8 +37,10 @@ Engine::Engine(const EngineConfig& config, std::unique_ptr<Backend> backend)
 }
 
 Engine::~Engine() {
-    // Components may ask for the engine in their destroy hooks: it stays reachable until the
-    // scene is gone, and the scene goes before the device its meshes live on.
+    // Components may ask for the engine and its scene in their destroy hooks (a battle still
+    // running when the window closes clears its managers): both stay reachable until every
+    // object is gone, and the scene goes before the device its meshes live on.
+    scene_->DestroyAll();
     scene_.reset();
     renderer_.reset();
     backend_.reset();

@@ -19,6 +19,10 @@ std::string SceneFilePath(std::string_view name) {
 SceneManager::SceneManager() = default;
 
 SceneManager::~SceneManager() {
+    DestroyAll();
+}
+
+void SceneManager::DestroyAll() {
     // Roots first, newest last, each with its hooks; hooks that create objects are caught by the loop.
     while (!objects_.empty()) {
         SceneObject& root = objects_.begin()->second->Root();

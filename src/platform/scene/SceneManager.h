@@ -26,6 +26,8 @@ public:
     SceneManager();
     // Destroys every object, running the disable and destroy hooks.
     ~SceneManager();
+    // The same, now, leaving an empty scene (kept objects too). Not from inside a hook.
+    void DestroyAll();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 

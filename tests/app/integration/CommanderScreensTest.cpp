@@ -96,7 +96,7 @@ protected:
     GameRun Play(const std::string& steps) {
         return Game("--script " + Script("[" + steps + R"({"step": "wait", "frames": 1}])").string());
     }
-    std::string Dump(const char* name) {
+    std::string DumpStep(const char* name) {
         return fmt::format(R"({{"step": "dump", "file": "{}"}},)",
                            (dir / (std::string(name) + ".json")).string());
     }
@@ -143,8 +143,8 @@ TEST_F(CommanderScreensTest, SelectionForSlotZeroOffersEachCommanderWhatAppliesA
     const std::string select = std::string("UICMDSelect/") + CANDIDATES;
     const GameRun run =
         Play(WaitFor("UIWarSceneSelect") + Tap("UIWarSceneSelect/Bottom/Army/Slot_0/ChangeBtn") +
-             WaitFor("UICMDSelect") + Dump("select") + Tap(select + "CMD_DWARF_1/SelectBtn") +
-             WaitFor("UIWarSceneSelect") + Dump("menu"));
+             WaitFor("UICMDSelect") + DumpStep("select") + Tap(select + "CMD_DWARF_1/SelectBtn") +
+             WaitFor("UIWarSceneSelect") + DumpStep("menu"));
     ASSERT_EQ(run.status, 0) << run.err;
 
     const nlohmann::json shown = Shown("select");
@@ -199,9 +199,10 @@ TEST_F(CommanderScreensTest, DetailsAtTheTopLevelAndTheFixedAttributesOfEachChos
             record.GetFormationInfosByType(TroopType::CMD_SWORDSMAN_1).IncrForLevel();
     });
     const std::string forms = "UICMDDetails/Panel/InitialForms/";
-    const GameRun run = Play(WaitFor("UIWarSceneSelect") + Tap("UIWarSceneSelect/Bottom/Army/Slot_0/Frame") +
-                             WaitFor("UICMDDetails") + Wait(40) + Dump("top") + Tap(forms + "FormBtn_4") +
-                             Wait(2) + Dump("square") + Tap(forms + "FormBtn_5") + Wait(2) + Dump("loose"));
+    const GameRun run =
+        Play(WaitFor("UIWarSceneSelect") + Tap("UIWarSceneSelect/Bottom/Army/Slot_0/Frame") +
+             WaitFor("UICMDDetails") + Wait(40) + DumpStep("top") + Tap(forms + "FormBtn_4") + Wait(2) +
+             DumpStep("square") + Tap(forms + "FormBtn_5") + Wait(2) + DumpStep("loose"));
     ASSERT_EQ(run.status, 0) << run.err;
 
     const nlohmann::json top = Shown("top");
@@ -249,8 +250,8 @@ TEST_F(CommanderScreensTest, ADescriptionTappedAgainWithinTwoSecondsStaysFullyVi
     // One frame of a driven run is 0.04 s: 25 frames a second, the fade lasts 50.
     const std::string row = "UICMDDetails/Panel/CMDFixedAttrField/Row_0";
     const GameRun run = Play(WaitFor("UIWarSceneSelect") + Tap("UIWarSceneSelect/Bottom/Army/Slot_0/Frame") +
-                             WaitFor("UICMDDetails") + Tap(row) + Wait(24) + Dump("first") + Tap(row) +
-                             Dump("second") + Wait(44) + Dump("still") + Wait(6) + Dump("gone"));
+                             WaitFor("UICMDDetails") + Tap(row) + Wait(24) + DumpStep("first") + Tap(row) +
+                             DumpStep("second") + Wait(44) + DumpStep("still") + Wait(6) + DumpStep("gone"));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string desc = "Panel/AttrDesc/DescLbl";
     const auto alpha = [&](const char* dump) { return Shown(dump)[desc].value("alpha", 1.0f); };
@@ -268,7 +269,7 @@ TEST_F(CommanderScreensTest, AGameKilledDuringAnUpgradeLoopShowsTheLastSavedStat
     constexpr int32_t kStartGold = 200000;
     // The loop tells it has begun by a dump; the kill comes at a random moment after it.
     const fs::path begun = dir / "begun.json";
-    std::string loop = WaitFor("UIWarSceneSelect") + Dump("begun");
+    std::string loop = WaitFor("UIWarSceneSelect") + DumpStep("begun");
     for (const char* slot : {"Slot_0", "Slot_1"}) {
         loop += Tap(std::string("UIWarSceneSelect/Bottom/Army/") + slot + "/Frame") + WaitFor("UICMDDetails");
         for (int i = 0; i < UPGRADES; ++i) loop += Tap("UICMDDetails/Panel/UpgradeBtn") + Wait(1);
@@ -323,9 +324,9 @@ TEST_F(CommanderScreensTest, AGameKilledDuringAnUpgradeLoopShowsTheLastSavedStat
         EXPECT_EQ(gold, kStartGold - paid) << "levels " << levels[0] << " and " << levels[1];
 
         // A restart shows exactly that.
-        const GameRun look = Play(WaitFor("UIWarSceneSelect") + Wait(2) + Dump("menu") +
+        const GameRun look = Play(WaitFor("UIWarSceneSelect") + Wait(2) + DumpStep("menu") +
                                   Tap("UIWarSceneSelect/Bottom/Army/Slot_0/Frame") + WaitFor("UICMDDetails") +
-                                  Dump("details"));
+                                  DumpStep("details"));
         ASSERT_EQ(look.status, 0) << look.err;
         const nlohmann::json menu = Shown("menu");
         EXPECT_EQ(Text(menu, "TopRight/GoldBalance/Amount"), screens::CurrencyLblCtrl::FormatAmount(gold));

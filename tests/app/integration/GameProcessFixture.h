@@ -16,6 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/Storage.h"
+#include "progress/GameUser.h"
+#include "progress/UserInfos.h"
+
+#include "platform/Resources.h"
+#include "platform/Storage.h"
+#include "progress/GameUser.h"
+#include "progress/UserInfos.h"
+
 namespace game_process_test {
 
 namespace fs = std::filesystem;
@@ -43,12 +52,28 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    GameRun Game(const std::string& args) {
-        const std::string command = std::string(GAME_BINARY) + " --headless --data-dir " +
+    // Headless with offscreen drawing; `drawn` false for the null backend (no pictures, faster).
+    // `env` goes before the command ("LANGUAGE=fr").
+    GameRun Game(const std::string& args, bool drawn = true, const std::string& env = "") {
+        const std::string command = env + " " + std::string(GAME_BINARY) +
+                                    (drawn ? " --headless" : " --null-backend") + " --data-dir " +
                                     (dir / "data").string() + " " + args + " >" + (dir / "out").string() +
                                     " 2>" + (dir / "err").string();
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
+    }
+    // A player who has fought the tutorial battle, so the game opens on the main menu.
+    void SeedReturningPlayer() {
+        platform::Storage store(dir / "data" / platform::Storage::FILE_NAME);
+        progress::GameUser::SetStorage(&store);
+        progress::UserInfos user;
+        user.LoadDatas();
+        user.FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
+        ASSERT_TRUE(user.Save());
+        progress::GameUser::SetStorage(nullptr);
+    }
+    std::string Dump(const char* name) const {
+        return R"({"step": "dump", "file": ")" + (dir / name).string() + R"("})";
     }
     fs::path Script(const std::string& json) {
         const fs::path file = dir / "script.json";

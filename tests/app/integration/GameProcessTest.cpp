@@ -30,15 +30,7 @@ TEST_F(GameProcessTest, ANewPlayerGoesFromTheLoaderThroughTheLoadingWindowIntoAB
 }
 
 TEST_F(GameProcessTest, AReturningPlayerGoesStraightToTheMainMenuAndNeverSeesTheLoadingWindow) {
-    {
-        platform::Storage store(dir / "data" / platform::Storage::FILE_NAME);
-        progress::GameUser::SetStorage(&store);
-        progress::UserInfos user;
-        user.LoadDatas();
-        user.FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
-        ASSERT_TRUE(user.Save());
-        progress::GameUser::SetStorage(nullptr);
-    }
+    SeedReturningPlayer();
     const fs::path script = Script(R"([
         {"step": "waitUntil", "scene": "WarSceneSelect", "frames": 100},
         {"step": "wait", "frames": 30},
@@ -51,21 +43,186 @@ TEST_F(GameProcessTest, AReturningPlayerGoesStraightToTheMainMenuAndNeverSeesThe
     EXPECT_EQ(State("menu.json")["scene"], "WarSceneSelect");
 }
 
+// A store file SQLite finds damaged is kept aside whole and told at the end of the launch: the
+// dialog stands until answered, and only then does the new player go on to the first battle
+// (whose loading window clears every window).
+TEST_F(GameProcessTest, ADamagedStoreIsKeptAsideAndToldBeforeThePlayerGoesOn) {
+    const std::string damaged(8192, 'x');
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / platform::Storage::FILE_NAME, std::ios::binary) << damaged;
+    const fs::path script = Script(R"([
+        {"step": "waitUntil", "window": "UIConfirmation", "frames": 100},
+        {"step": "wait", "frames": 30},
+        {"step": "dump", "file": ")" +
+                                   (dir / "dialog.json").string() + R"("},
+        {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/UIConfirmation/Panel/OKBtn"},
+        {"step": "waitUntil", "window": "UILoading", "frames": 100}])");
+    const GameRun run = Game("--script " + script.string() + " --screens " + (dir / "screens").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json dialog = State("dialog.json");
+    EXPECT_EQ(dialog["scene"], "GameStart");
+    EXPECT_EQ(dialog["launch"]["finished"], true);
+    EXPECT_EQ(dialog["toppings"].size(), 0u) << dialog["toppings"];
+    EXPECT_EQ(Screens(), (std::vector<std::string>{"UIGameLoader", "UIConfirmation", "UILoading"}));
+
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : Store())
+        if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") &&
+            !name.ends_with("-shm")) {
+            kept.push_back(name);
+            EXPECT_EQ(bytes, damaged) << name;
+        }
+    EXPECT_EQ(kept.size(), 1u);
+}
+
+TEST_F(GameProcessTest, ANewPlayerWinsTheTutorialByTapsAndTheMenuOpensACampaignBattle) {
+    const std::string content = "UIRoot/UICamera/ContentRoot/";
+    auto dump = [this](const char* name) {
+        return R"({"step": "dump", "file": ")" + (dir / name).string() + R"("})";
+    };
+    const fs::path script = Script(R"([
+        {"step": "waitUntil", "warState": "WAR_PLAY", "frames": 300},
+        {"step": "wait", "frames": 30},
+        {"step": "tapFormation", "id": 0},
+        {"step": "wait", "frames": 3},
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIWar/FormPanel/FormBtnsRoot/FormBtn_2"},
+        {"step": "wait", "frames": 12},)" +
+                                   dump("shape.json") + R"(,
+        {"step": "tapFormation", "id": 100},
+        {"step": "wait", "frames": 3},
+        {"step": "tapFormation", "id": 1},
+        {"step": "wait", "frames": 3},
+        {"step": "tapFormation", "id": 100},
+        {"step": "waitUntil", "warState": "WAR_RESULT", "frames": 6000},)" +
+                                   dump("result.json") + R"(,
+        {"step": "wait", "frames": 75},
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIWarResult/Panel/QuitBtn"},
+        {"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 600},)" +
+                                   dump("menu.json") + R"(,
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn"},
+        {"step": "waitUntil", "warState": "WAR_PLAY", "frames": 600},)" +
+                                   dump("campaign.json") + "]");
+    const GameRun run = Game("--script " + script.string(), false);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const nlohmann::json shape = State("shape.json");
+    ASSERT_FALSE(shape["war"]["formations"].empty());
+    EXPECT_EQ(shape["war"]["formations"][0]["id"], 0);
+    EXPECT_EQ(shape["war"]["formations"][0]["shape"], 2);
+    const nlohmann::json result = State("result.json");
+    EXPECT_EQ(result["war"]["result"], "WIN");
+    EXPECT_EQ(result["records"]["trophies"], 1);
+    EXPECT_GT(result["records"]["gold"].get<int>(), shape["records"]["gold"].get<int>());
+    const nlohmann::json menu = State("menu.json");
+    EXPECT_EQ(menu["scene"], "WarSceneSelect");
+    EXPECT_EQ(menu["records"]["tutorialSteps"][9], 1);  // the tutorial battle is behind the player
+    EXPECT_EQ(State("campaign.json")["war"]["battleType"], 1);
+}
+
+TEST_F(GameProcessTest, AutoplayPlaysTheTutorialANormalAndACampaignBattleAndEndsWithStatusZero) {
+    const GameRun run = Game("--autoplay");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> battles;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("battle ")) battles.push_back(line);
+    ASSERT_EQ(battles.size(), 3u) << run.out;
+    EXPECT_NE(battles[0].find("battle 1: type 0, result "), std::string::npos) << battles[0];
+    EXPECT_NE(battles[1].find("battle 2: type 0, result "), std::string::npos) << battles[1];
+    EXPECT_NE(battles[2].find("battle 3: type 1, result "), std::string::npos) << battles[2];
+    for (const auto& line : battles) EXPECT_EQ(line.find("result NONE"), std::string::npos) << line;
+}
+
+TEST_F(GameProcessTest, TheNameWindowIgnoresAnEmptyNameRefusesTwentyOneCharactersAndTakesTwenty) {
+    SeedReturningPlayer();
+    const std::string content = "UIRoot/UICamera/ContentRoot/";
+    std::string clear;  // more than the default name's characters, in any language
+    for (int i = 0; i < 16; ++i) clear += R"({"step": "key", "key": "Backspace"},)";
+    const std::string twentyOne = "一二三四五六七八九十一二三四五六七八九十一";
+    const fs::path script = Script(R"([
+        {"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 100},
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIWarSceneSelect/TopLeft/NamePlate"},
+        {"step": "waitUntil", "window": "UIPlayerNameSettings", "frames": 30},
+        {"step": "wait", "frames": 1},)" +
+                                   clear + R"(
+        {"step": "key", "key": "Return"},
+        {"step": "wait", "frames": 2},)" +
+                                   Dump("empty.json") + R"(,
+        {"step": "compose", "text": "yi"},
+        {"step": "compose", "text": ""},
+        {"step": "type", "text": ")" +
+                                   twentyOne + R"("},
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIPlayerNameSettings/Panel/ConfirmBtn"},
+        {"step": "wait", "frames": 2},)" +
+                                   Dump("long.json") + R"(,
+        {"step": "key", "key": "Backspace"},
+        {"step": "key", "key": "Return"},
+        {"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 30},)" +
+                                   Dump("taken.json") + "]");
+    const GameRun run = Game("--script " + script.string(), false);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const nlohmann::json empty = State("empty.json");
+    EXPECT_EQ(empty["windows"].back(), "UIPlayerNameSettings") << "an empty name leaves the window up";
+    const std::string defaultName = empty["records"]["playerName"];
+    const nlohmann::json tooLong = State("long.json");
+    EXPECT_EQ(tooLong["windows"].back(), "UIPlayerNameSettings") << "21 characters are refused";
+    EXPECT_EQ(tooLong["records"]["playerName"], defaultName);
+    const nlohmann::json taken = State("taken.json");
+    const std::string twenty = twentyOne.substr(0, twentyOne.size() - std::string("一").size());
+    EXPECT_EQ(taken["records"]["playerName"], twenty);
+
+    // Saved: the store holds the new name.
+    platform::Storage store(dir / "data" / platform::Storage::FILE_NAME);
+    progress::GameUser::SetStorage(&store);
+    progress::UserInfos user;
+    user.LoadDatas();
+    progress::GameUser::SetStorage(nullptr);
+    EXPECT_EQ(user.PlayerName(), twenty);
+}
+
+TEST_F(GameProcessTest, TheLanguageFollowsTheSystemWhenTheGameHasItAndIsEnglishOtherwise) {
+    SeedReturningPlayer();
+    const fs::path script = Script(R"([{"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 100},)" +
+                                   Dump("menu.json") + "]");
+    const struct {
+        const char* locale;
+        const char* language;
+    } cases[] = {
+        {"fr_FR.UTF-8", "English"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+    };
+    for (const auto& c : cases) {
+        const GameRun run = Game("--script " + script.string(), false, std::string("LANGUAGE=") + c.locale);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(State("menu.json")["language"], c.language) << c.locale;
+    }
+}
+
 TEST_F(GameProcessTest, AScriptStopsAtAnUnknownStepOrAMissingTargetWithTheStepNamed) {
-    GameRun run = Game("--script " + Script(R"([{"step": "wait", "frames": 1}, {"step": "jump"}])").string());
+    GameRun run =
+        Game("--script " + Script(R"([{"step": "wait", "frames": 1}, {"step": "jump"}])").string(), false);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("step 1: unknown step \"jump\""), std::string::npos) << run.err;
 
     run = Game("--script " + Script(R"([{"step": "waitUntil", "window": "UILoading", "frames": 100},
                           {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn"}])")
-                                 .string());
+                                 .string(),
+               false);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("step 1 (tap): no object at \"UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn\""),
               std::string::npos)
         << run.err;
 
-    run = Game("--script " +
-               Script(R"([{"step": "waitUntil", "window": "UIWarResult", "frames": 40}])").string());
+    run = Game(
+        "--script " + Script(R"([{"step": "waitUntil", "window": "UIWarResult", "frames": 40}])").string(),
+        false);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("did not come within 40 frames"), std::string::npos) << run.err;
 }

@@ -154,7 +154,7 @@ TEST_F(WarLifecycle, TheTutorialBattleIsPlayedToItsResultPaidSavedShownAndLeftFo
     EXPECT_TRUE(result->VictoryRoot()->ActiveSelf());
     EXPECT_TRUE(result->TrophysRoot()->ActiveSelf());
     // The player's way on: the result window's continue button.
-    Tap(UiPosition(*result->NormalBtnsRoot()->FindChild("ContinueBtn")));
+    Tap(UiPosition(*result->Object().FindChild("Panel/QuitBtn")));
     EXPECT_NE(progress::UserInfos::Instance().GetTutorialStatus(TutorialStep::WAR_TUTORIAL), 0);
     EXPECT_FALSE(progress::UserInfos::Instance().IsDirty()) << "the user record is saved at the war's end";
     BackToMenu();
