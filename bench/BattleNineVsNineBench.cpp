@@ -10,12 +10,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle/FormationManager.h"
 #include "battle/SubFormation.h"
 #include "battle/Troop.h"
 #include "counting/AllocationCount.h"
+#include "platform/Profile.h"
 #include "presentation/PresentationHooks.h"
 #include "presentation/UnitTexAnimManager.h"
 #include "presentation/WarParticleManager.h"
@@ -114,8 +116,21 @@ void BM_BattleNineVsNine(benchmark::State& state) {
     TickStats stats;
     for (auto _ : state) {
         state.PauseTiming();
+        platform::Profiler::ResetAll();
         stats = RunHeadless(NineVsNine(true), &state);
         state.ResumeTiming();
+    }
+    // With PROFILE_SCOPE compiled in (./game bench --profile), the last battle's hot paths:
+    // microseconds per tick spent in each, and calls per tick.
+    if constexpr (platform::PROFILE_ENABLED) {
+        for (const platform::ProfileCounter* counter : platform::Profiler::Counters()) {
+            if (counter->calls == 0 || stats.ticks == 0) continue;
+            const std::string name(counter->name);
+            state.counters["prof_" + name + "_us_per_tick"] =
+                static_cast<double>(counter->totalNanoseconds) / 1000.0 / stats.ticks;
+            state.counters["prof_" + name + "_calls_per_tick"] =
+                static_cast<double>(counter->calls) / stats.ticks;
+        }
     }
     // The same battle with three formations a side: allocations that grow with the units would
     // show as a higher rate in the bigger battle.

@@ -3,6 +3,7 @@
 #include "battle/FormationManager.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/TickManager.h"
+#include "platform/Profile.h"
 
 namespace ai {
 
@@ -25,6 +26,7 @@ void WarGlobalAIs::CreateGlobalAI(bool isPlayer) {
 }
 
 void WarGlobalAIs::UpdateGlobalAI(int32_t tick) {
+    PROFILE_SCOPE("Tick.SideAI");
     if (playerGlobalAI) playerGlobalAI->Update(tick);
     if (opponentGlobalAI) opponentGlobalAI->Update(tick);
 }

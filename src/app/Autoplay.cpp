@@ -19,11 +19,12 @@
 namespace app {
 namespace {
 
-// The tap targets, by their object paths under the window manager: the main menu's fight and
-// campaign buttons and the result window's continue button.
+// The tap targets, by their object paths under the window manager: the dialog's OK button, the
+// main menu's fight and campaign buttons and the result window's continue button.
 constexpr const char* CONTENT = "UIRoot/UICamera/ContentRoot/";
 constexpr const char* MENU_FIGHT = "UIWarSceneSelect/Bottom/FightBtn";
 constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn";
+constexpr const char* DIALOG_OK = "UIConfirmation/Panel/OKBtn";
 constexpr const char* RESULT_CONTINUE = "UIWarResult/Panel/QuitBtn";
 // A battle lasts at most 1050 ticks of five frames, and its ending 2.5 seconds.
 constexpr int32_t BATTLE_FRAME_LIMIT = 1050 * 5 + 200;
@@ -89,8 +90,11 @@ void Autoplay::AfterFrame() {
     const bool resultShown = war != nullptr && war->State() == core::FSMState::WAR_RESULT;
     if (resultShown && !resultShown_) OnResultShown();
     resultShown_ = resultShown;
-    // The next phase once the driver has done the last one's steps, and only after the launch.
     const GameLoader* loader = GameLoader::Instance();
+    // A dialog the launch waits on (a store or a record set aside) is answered as a player would.
+    if (loader != nullptr && loader->WaitsOnADialog() && driver_.StepsDone())
+        Steps(fmt::format(R"([{{"step": "tap", "path": "{}{}"}}])", CONTENT, DIALOG_OK));
+    // The next phase once the driver has done the last one's steps, and only after the launch.
     const bool launched = engine_.Scene().ActiveSceneName() != GameScenes::START_SCENE ||
                           (loader != nullptr && loader->HandedOver());
     while (launched && driver_.StepsDone() && nextPhase_ < phases_.size()) phases_[nextPhase_++]();

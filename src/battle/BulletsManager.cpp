@@ -9,6 +9,7 @@
 #include "battle/WarUtils.h"
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
+#include "platform/Profile.h"
 
 namespace battle {
 
@@ -105,6 +106,7 @@ Bullet* BulletsManager::CreateBullet(data::BulletType bulletType, int32_t attack
 }
 
 void BulletsManager::UpdateBulletsFSM_PerTick(int32_t tick, bool isFull) {
+    PROFILE_SCOPE("Tick.Bullets");
     const int32_t n = mFiredBulletsList.size;
     const int32_t m = isFull ? n : n / 2;
     if (m == 0 || n == 0) return;

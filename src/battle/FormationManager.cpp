@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data/FormationManager.h"
+#include "platform/Profile.h"
 
 namespace battle {
 
@@ -53,6 +54,7 @@ Formation* FormationManager::CreateFormation(const data::FormationWarData& forma
 }
 
 void FormationManager::UpdateAllFormations_PerTick(int32_t tick, bool camp) {
+    PROFILE_SCOPE("Tick.Formations");
     auto& side = SideList(camp);
     for (int32_t i = side.size - 1; i >= 0; --i) {
         Formation* formation = side[i];

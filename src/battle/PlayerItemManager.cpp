@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <limits>
 #include <stdexcept>
 
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
+#include "platform/Profile.h"
 
 namespace battle {
 
@@ -27,8 +27,7 @@ void PlayerItemManager::Reset() {
     mPlayerItemDict.clear();
     mNotificationList = {};
     curSelectedPlayerForItem = nullptr;
-    PlayerItem_Formation::NEXT_TUTORIAL_TICK = std::numeric_limits<int32_t>::max();
-    PlayerItem_Formation::TUTORIAL_INS_OBJ = nullptr;
+    FormationItemInput::ResetTutorial();
 }
 
 void PlayerItemManager::ApplyWarDatas(PlayerManager& playerManager_, FormationManager& formationManager_,
@@ -80,8 +79,7 @@ void PlayerItemManager::Clear() {
     scene = nullptr;
     warInputCtrl = nullptr;
     tickManager = nullptr;
-    PlayerItem_Formation::NEXT_TUTORIAL_TICK = std::numeric_limits<int32_t>::max();
-    PlayerItem_Formation::TUTORIAL_INS_OBJ = nullptr;
+    FormationItemInput::ResetTutorial();
 }
 
 PlayerItem_Formation* PlayerItemManager::GetPlayerItem(int32_t playerId, int32_t index) const {
@@ -113,6 +111,7 @@ void PlayerItemManager::TakeItemNotificationsByTick(NotificationList& into) {
 }
 
 void PlayerItemManager::ProcessItems(const NotificationList* items) {
+    PROFILE_SCOPE("Tick.Commands");
     if (items == nullptr) return;
     for (const Notification& infos : *items) {
         // Without its item or its type a notification cannot be applied; dropping it keeps the
@@ -129,22 +128,22 @@ void PlayerItemManager::UpdatePlayerItems_OnTick(int32_t tick) {
 
 void PlayerItemManager::OnSelectedPlayerFormationItem(PlayerItem_Formation* playerForItem) {
     if (playerForItem == curSelectedPlayerForItem) return;
-    if (curSelectedPlayerForItem != nullptr) curSelectedPlayerForItem->OnUnselected();
+    if (curSelectedPlayerForItem != nullptr) curSelectedPlayerForItem->Input().OnUnselected();
     curSelectedPlayerForItem = playerForItem;
-    if (playerForItem != nullptr) playerForItem->OnSelected();
+    if (playerForItem != nullptr) playerForItem->Input().OnSelected();
 }
 
 void PlayerItemManager::OnUnselectedPlayerFormationItem(PlayerItem_Formation* playerForItem) {
     if (playerForItem == nullptr || playerForItem != curSelectedPlayerForItem) return;
     curSelectedPlayerForItem = nullptr;
-    playerForItem->OnUnselected();
+    playerForItem->Input().OnUnselected();
 }
 
 void PlayerItemManager::UnSelectCurPlayerForItem() {
     if (curSelectedPlayerForItem == nullptr) return;
     PlayerItem_Formation* item = curSelectedPlayerForItem;
     curSelectedPlayerForItem = nullptr;
-    item->OnUnselected();
+    item->Input().OnUnselected();
 }
 
 bool PlayerItemManager::IsMyInfosPlayer() const {

@@ -1,17 +1,11 @@
 #include "battle/PlayerItem_Formation.h"
 
-#include <limits>
-
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/PlayerItemManager.h"
-#include "battle/PlayerManager.h"
-#include "battle/TickManager.h"
 #include "battle/WarScene.h"
 #include "battle/WarUtils.h"
-#include "battle/hooks/BattleHooks.h"
 #include "battle/hooks/CommandItemHooks.h"
-#include "core/ClientEventManager.h"
 
 namespace battle {
 
@@ -21,8 +15,6 @@ using core::WarPos;
 
 namespace {
 
-constexpr int32_t NEVER = std::numeric_limits<int32_t>::max();
-
 // The enemy item an attack may still target: live, deployed, of the other side.
 bool IsLiveEnemy(const PlayerItem_Formation* enemy, bool ofPlayer) {
     return enemy != nullptr && !enemy->IsEnd() && enemy->Form() != nullptr && !enemy->Form()->IsEnd() &&
@@ -31,9 +23,6 @@ bool IsLiveEnemy(const PlayerItem_Formation* enemy, bool ofPlayer) {
 
 }  // namespace
 
-int32_t PlayerItem_Formation::NEXT_TUTORIAL_TICK = NEVER;
-ITutorialMarker* PlayerItem_Formation::TUTORIAL_INS_OBJ = nullptr;
-
 PlayerItem_Formation::PlayerItem_Formation(int32_t itemId_, PlayerInfos& playerInfos_,
                                            const data::FormationWarData& formationWarData_,
                                            PlayerItemManager& manager_)
@@ -41,20 +30,14 @@ PlayerItem_Formation::PlayerItem_Formation(int32_t itemId_, PlayerInfos& playerI
       slotIndex(formationWarData_.SlotIndex),
       playerInfos(&playerInfos_),
       formationWarData(formationWarData_),
-      manager(manager_) {
-    isTutInProgress = CheckIfHandleTutorial();
-    if (isTutInProgress) NEXT_TUTORIAL_TICK = -1;
+      manager(manager_),
+      input(*this, manager_) {
     BuildStateMachine();
 }
 
 PlayerItem_Formation::~PlayerItem_Formation() {
     // An item freed without ending must not leave its callbacks behind.
-    if (!IsEnd()) {
-        UnregisterSelectionCallbacks();
-        if (manager.WarInputCtrl())
-            manager.WarInputCtrl()->UnregisterClickHandler(
-                InputHandler(this, &PlayerItem_Formation::ProcessInput));
-    }
+    if (!IsEnd()) input.Detach();
 }
 
 void PlayerItem_Formation::BuildStateMachine() {
@@ -100,26 +83,11 @@ void PlayerItem_Formation::OnItemDeployed_Start() {
 }
 
 void PlayerItem_Formation::OnItemDeployed_Update_PerTick(int32_t tick) {
-    if (!isTutInProgress || tick < NEXT_TUTORIAL_TICK) return;
-    NEXT_TUTORIAL_TICK = NEVER;
-    const IWarTutorialSteps& steps = CommandItemHooks::TutorialSteps();
-    if (steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_FORMATION) &&
-        steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_MOVEMENT) &&
-        steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_ATK)) {
-        isTutInProgress = false;
-        return;
-    }
-    if (!IsFormationAlive()) return;
-    if (ITutorialMarker* marker = ShowTutObj(formation->CurPos())) marker->LockTarget(formation);
+    input.Update_PerTick(tick);
 }
 
 void PlayerItem_Formation::OnItemEnd_Start() {
-    if (IsLocalSlotZero()) DestroyTutObj();
-    UnregisterSelectionCallbacks();
-    // A selected item ending must not stay on the tap stack.
-    if (manager.WarInputCtrl())
-        manager.WarInputCtrl()->UnregisterClickHandler(
-            InputHandler(this, &PlayerItem_Formation::ProcessInput));
+    input.OnItemEnd();
 }
 
 void PlayerItem_Formation::Update_PerTick(int32_t tick) {
@@ -146,7 +114,7 @@ void PlayerItem_Formation::Order(WarCommand command) {
     }
     manager.NotifyCommand(command);
     if (const auto* change = std::get_if<ChangeFormationCommand>(&command);
-        change && isSelected && manager.Scene() != nullptr) {
+        change && input.IsSelected() && manager.Scene() != nullptr) {
         const WarPos pos = formation->CurPos();
         CommandItemHooks::FormParticles().ShowFormParticle(
             change->formationIndex,
@@ -177,134 +145,6 @@ void PlayerItem_Formation::Apply(const WarCommand& command) {
         const PlayerItem_Formation* enemy = manager.FindPlayerItem(attack->enemyItemId);
         if (IsLiveEnemy(enemy, IsPlayer())) formation->ATK(enemy->formation);
     }
-}
-
-// ---------------------------------------------------------------- input and selection
-
-bool PlayerItem_Formation::ProcessInput(platform::Vec3 screenPos) {
-    if (!IsFormationAlive()) return false;
-    WarScene* scene = manager.Scene();
-    WarPos cell;
-    if (scene == nullptr || !scene->ConvertScreenPosToScenePos(screenPos.x, screenPos.y, cell)) return true;
-    IWarTutorialSteps& steps = CommandItemHooks::TutorialSteps();
-    if (const PlayerItem_Formation* enemy = scene->GetEnemyItemByTappedPos(cell)) {
-        steps.FinishTutorial(WarTutorialStep::WAR_CMD_ATK);
-        Order(AttackCommand{itemId, enemy->itemId});
-    } else {
-        steps.FinishTutorial(WarTutorialStep::WAR_CMD_MOVEMENT);
-        Order(MoveCommand{itemId, cell});
-    }
-    manager.OnUnselectedPlayerFormationItem(this);
-    return true;
-}
-
-void PlayerItem_Formation::OnSelected() {
-    if (isSelected) return;
-    isSelected = true;
-    if (formation != nullptr) formation->ToggleHighlight(true);
-    manager.Events().FireEvent(core::ClientEvent::CE_FORM_ITEM_SELECTED, this);
-    RegisterSelectionCallbacks();
-    if (manager.WarInputCtrl())
-        manager.WarInputCtrl()->RegisterClickHandler(InputHandler(this, &PlayerItem_Formation::ProcessInput));
-    DestroyTutObj();
-    NEXT_TUTORIAL_TICK = NEVER;
-    if (isTutInProgress) ShowTutorialHint();
-}
-
-void PlayerItem_Formation::ShowTutorialHint() {
-    const IWarTutorialSteps& steps = CommandItemHooks::TutorialSteps();
-    if (!steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_FORMATION)) {
-        // Without a battle screen there is no panel to point at.
-        if (IWarScreen* screen = CommandItemHooks::Screen()) screen->ShowFormTutorial();
-        return;
-    }
-    if (!IsFormationAlive()) return;
-    if (!steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_MOVEMENT)) {
-        WarPos target = formation->CurPos();
-        target.Row -= TUTORIAL_MOVEMENT_HINT_ROWS;
-        if (manager.Scene() != nullptr) target = manager.Scene()->AdjustPosToSceneMapPos(target);
-        ShowTutObj(target);
-        return;
-    }
-    if (!steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_ATK)) {
-        // With every enemy gone there is nothing to point the attack hint at.
-        for (Formation* enemy : manager.Formations()->GetEnemyFormationList(IsPlayer())) {
-            if (enemy == nullptr || enemy->IsEnd()) continue;
-            if (ITutorialMarker* marker = ShowTutObj(enemy->CurPos())) marker->LockTarget(enemy);
-            return;
-        }
-    }
-}
-
-void PlayerItem_Formation::OnUnselected() {
-    if (!isSelected) return;
-    isSelected = false;
-    if (formation != nullptr) formation->ToggleHighlight(false);
-    DestroyTutObj();
-    NEXT_TUTORIAL_TICK = (manager.Ticks() ? manager.Ticks()->CurTick() : 0) + TUTORIAL_HINT_DELAY_TICKS;
-    manager.Events().FireEvent(core::ClientEvent::CE_FORM_ITEM_UNSELECTED, this);
-    UnregisterSelectionCallbacks();
-    if (manager.WarInputCtrl())
-        manager.WarInputCtrl()->UnregisterClickHandler(
-            InputHandler(this, &PlayerItem_Formation::ProcessInput));
-}
-
-void PlayerItem_Formation::RegisterSelectionCallbacks() {
-    auto& events = manager.Events();
-    events.Register(core::ClientEvent::CE_FORMATION_INDEX_CHOSEN,
-                    core::ClientEventCallback(this, &PlayerItem_Formation::OnFormationIndexChosen));
-    events.Register(core::ClientEvent::CE_FORMATION_DISMISSED,
-                    core::ClientEventCallback(this, &PlayerItem_Formation::OnFormationDismissed));
-}
-
-void PlayerItem_Formation::UnregisterSelectionCallbacks() {
-    auto& events = manager.Events();
-    events.Unregister(core::ClientEvent::CE_FORMATION_INDEX_CHOSEN,
-                      core::ClientEventCallback(this, &PlayerItem_Formation::OnFormationIndexChosen));
-    events.Unregister(core::ClientEvent::CE_FORMATION_DISMISSED,
-                      core::ClientEventCallback(this, &PlayerItem_Formation::OnFormationDismissed));
-}
-
-void PlayerItem_Formation::OnFormationIndexChosen(core::EventArg arg) {
-    if (!arg.IsInt()) return;
-    if (IWarScreen* screen = CommandItemHooks::Screen()) screen->HideFormTutorial();
-    CommandItemHooks::TutorialSteps().FinishTutorial(WarTutorialStep::WAR_CMD_FORMATION);
-    Order(ChangeFormationCommand{itemId, arg.Int()});
-    manager.OnUnselectedPlayerFormationItem(this);
-}
-
-void PlayerItem_Formation::OnFormationDismissed(core::EventArg arg) {
-    if (formation != nullptr && arg.As<Formation>() == formation)
-        manager.OnUnselectedPlayerFormationItem(this);
-}
-
-// ---------------------------------------------------------------- tutorial
-
-bool PlayerItem_Formation::IsLocalSlotZero() const {
-    return playerInfos->PlayerId == PlayerManager::MyId && slotIndex == 0;
-}
-
-bool PlayerItem_Formation::CheckIfHandleTutorial() const {
-    return IsLocalSlotZero() &&
-           !CommandItemHooks::TutorialSteps().IsTutorialFinished(WarTutorialStep::WAR_TUTORIAL);
-}
-
-ITutorialMarker* PlayerItem_Formation::ShowTutObj(WarPos targetPos) {
-    DestroyTutObj();
-    WarScene* scene = manager.Scene();
-    if (scene == nullptr) return nullptr;
-    const platform::Vec3 worldPos =
-        scene->ConvertScenePosToWorldPos(targetPos.Row, targetPos.Col, WarUtils::WAR_TUTORIAL_EFFECT_POS_Z);
-    TUTORIAL_INS_OBJ = CommandItemHooks::TutorialMarkers().CreateTutorialMarker(
-        TUT_PREF_PATH, worldPos, BattleHooks::Particles().StandParticleRot());
-    return TUTORIAL_INS_OBJ;
-}
-
-void PlayerItem_Formation::DestroyTutObj() {
-    if (TUTORIAL_INS_OBJ == nullptr) return;
-    ITutorialMarker* marker = TUTORIAL_INS_OBJ;
-    TUTORIAL_INS_OBJ = nullptr;
-    marker->Destroy();
 }
 
 }  // namespace battle

@@ -8,6 +8,7 @@
 
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
+#include "platform/Profile.h"
 
 namespace battle {
 
@@ -129,6 +130,7 @@ void TickManager::OnWarUpdate_Update() {
 }
 
 void TickManager::TryToProcessTick_OnWarUpdating(int32_t tick) {
+    PROFILE_SCOPE("Tick");
     RecordSlot(tick);  // refuses a tick the tables cannot index before anything changes
     curTickCount = tick;
     isCurTickProcessing = true;

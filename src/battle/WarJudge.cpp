@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "battle/TickManager.h"
+#include "platform/Profile.h"
 
 namespace battle {
 namespace {
@@ -30,6 +31,7 @@ void WarJudge::UpdateWarProgress(int32_t tick) {
 }
 
 bool WarJudge::JudgeWar(int32_t tick) {
+    PROFILE_SCOPE("Tick.Judge");
     const int32_t playerCount = formationManager.PlayerActivedFormationCount();
     const int32_t opponentCount = formationManager.OpponentActivedFormationCount();
     if (playerCount < 1 || opponentCount < 1) {

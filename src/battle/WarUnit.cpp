@@ -13,6 +13,7 @@
 #include "battle/hooks/BattleHooks.h"
 #include "core/MyRandom.h"
 #include "platform/EngineRandom.h"
+#include "platform/Profile.h"
 
 namespace battle {
 
@@ -75,6 +76,7 @@ bool WarUnit::IsStepAcceptable(WarPos checkPos, WarPos curTargetPos) const {
 }
 
 void WarUnit::TryToMoveToNextStep(int32_t tick) {
+    PROFILE_SCOPE("Unit.StepPlanning");
     if (tick != nextUpdateStepTick) return;
     WarPos target = CurMoveTargetPos();
     bool atTarget = CurPos == target;
@@ -188,6 +190,7 @@ void WarUnit::FocusBeyondMelee(int32_t maxDist) {
 }
 
 void WarUnit::ScanForFocus(int32_t maxDist) {
+    PROFILE_SCOPE("Unit.FocusScan");
     if (atkPosCheckList.size == 0) return;
     for (int32_t looked = 0; looked < WarUtils::MAX_CHECK_ATK_ITEMS_COUNT_PER_TIME; ++looked) {
         if (checkingATKPosIndex >= atkPosCheckList.size) checkingATKPosIndex = 0;

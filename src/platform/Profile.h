@@ -46,6 +46,10 @@ private:
 }  // namespace platform
 
 #if defined(GAME_PROFILE) || !defined(NDEBUG)
+namespace platform {
+// Whether PROFILE_SCOPE records in this build; readers of the counters report them only then.
+inline constexpr bool PROFILE_ENABLED = true;
+}  // namespace platform
 #define GAME_PROFILE_CONCAT_(a, b) a##b
 #define GAME_PROFILE_CONCAT(a, b) GAME_PROFILE_CONCAT_(a, b)
 #define PROFILE_SCOPE(name)                                                             \
@@ -54,5 +58,8 @@ private:
     ::platform::ProfileScope GAME_PROFILE_CONCAT(profileScope_,                         \
                                                  __LINE__)(GAME_PROFILE_CONCAT(profileCounter_, __LINE__))
 #else
+namespace platform {
+inline constexpr bool PROFILE_ENABLED = false;
+}  // namespace platform
 #define PROFILE_SCOPE(name) ((void)0)
 #endif

@@ -8,6 +8,7 @@
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
 #include "platform/Log.h"
+#include "platform/Profile.h"
 
 namespace presentation {
 
@@ -101,6 +102,7 @@ int32_t UnitTexAnimManager::ControllersInUse() const {
 }
 
 void UnitTexAnimManager::Update_PerFrame() {
+    PROFILE_SCOPE("Frame.UnitMeshes");
     for (UnitTexAnim* record : unitTexAnimList) record->Update_PerFrame();
 }
 

@@ -9,6 +9,7 @@
 #include "core/DataError.h"
 #include "data/KeyedTableFile.h"
 #include "platform/Log.h"
+#include "platform/Profile.h"
 #include "platform/Resources.h"
 #include "platform/render/Color32.h"
 #include "platform/runtime/Engine.h"
@@ -230,6 +231,7 @@ void WarParticleManager::ShowFormParticle(int32_t formIndex, const platform::Vec
 }
 
 void WarParticleManager::UpdateParticles_PerFrame() {
+    PROFILE_SCOPE("Frame.Effects");
     for (auto& layer : layers_) Redraw(layer);
 }
 

@@ -350,7 +350,7 @@ TEST_F(PlayerItemTest, AChosenShapeOrAnEndedFormationEndsTheSelection) {
 
 TEST_F(PlayerItemTest, TapsWhileSelectedBecomeOrdersAndEndTheSelection) {
     StartTwoOnTwo();
-    EXPECT_FALSE(Item(0)->ProcessInput(ScreenOf(WarPos(10, 10))));  // not deployed: not consumed
+    EXPECT_FALSE(Item(0)->Input().ProcessInput(ScreenOf(WarPos(10, 10))));  // not deployed: not consumed
     RunTick();
     hooks.steps.finished.clear();
 
@@ -410,7 +410,7 @@ TEST_F(PlayerItemTest, TheTutorialFormationInvitesFromTickTwoAndHintsStepByStep)
     ASSERT_EQ(hooks.markers.markers.size(), 1u);
     auto* invite = hooks.markers.markers[0].get();
     const WarPos cell = Form(0)->CurPos();
-    EXPECT_EQ(invite->templatePath, PlayerItem_Formation::TUT_PREF_PATH);
+    EXPECT_EQ(invite->templatePath, FormationItemInput::TUT_PREF_PATH);
     EXPECT_EQ(invite->worldPos,
               scene.ConvertScenePosToWorldPos(cell.Row, cell.Col, WarUtils::WAR_TUTORIAL_EFFECT_POS_Z));
     EXPECT_EQ(invite->lockingForm, Form(0));

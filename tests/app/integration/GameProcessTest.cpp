@@ -122,6 +122,38 @@ TEST_F(GameProcessTest, AReturningPlayerGoesStraightToTheMainMenuAndNeverSeesThe
     EXPECT_EQ(State("menu.json")["scene"], "WarSceneSelect");
 }
 
+// A store file SQLite finds damaged is kept aside whole and told at the end of the launch: the
+// dialog stands until answered, and only then does the new player go on to the first battle
+// (whose loading window clears every window).
+TEST_F(GameProcessTest, ADamagedStoreIsKeptAsideAndToldBeforeThePlayerGoesOn) {
+    const std::string damaged(8192, 'x');
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / platform::Storage::FILE_NAME, std::ios::binary) << damaged;
+    const fs::path script = Script(R"([
+        {"step": "waitUntil", "window": "UIConfirmation", "frames": 100},
+        {"step": "wait", "frames": 30},
+        {"step": "dump", "file": ")" +
+                                   (dir / "dialog.json").string() + R"("},
+        {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/UIConfirmation/Panel/OKBtn"},
+        {"step": "waitUntil", "window": "UILoading", "frames": 100}])");
+    const GameRun run = Game("--script " + script.string() + " --screens " + (dir / "screens").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json dialog = State("dialog.json");
+    EXPECT_EQ(dialog["scene"], "GameStart");
+    EXPECT_EQ(dialog["launch"]["finished"], true);
+    EXPECT_EQ(dialog["toppings"].size(), 0u) << dialog["toppings"];
+    EXPECT_EQ(Screens(), (std::vector<std::string>{"UIGameLoader", "UIConfirmation", "UILoading"}));
+
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : Store())
+        if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") &&
+            !name.ends_with("-shm")) {
+            kept.push_back(name);
+            EXPECT_EQ(bytes, damaged) << name;
+        }
+    EXPECT_EQ(kept.size(), 1u);
+}
+
 TEST_F(GameProcessTest, ANewPlayerWinsTheTutorialByTapsAndTheMenuOpensACampaignBattle) {
     const std::string content = "UIRoot/UICamera/ContentRoot/";
     auto dump = [this](const char* name) {

@@ -219,7 +219,7 @@ TEST_F(BattleScreensTest, TheTutorialMarkerFollowsItsFormationAtItsOwnDepth) {
     const core::WarPos start = item.Form()->CurPos();
     const platform::Vec3 at = field.ConvertScenePosToWorldPos(start.Row, start.Col, 56.5f);
     battle::ITutorialMarker* marker = presentation::TutorialMarkers::Instance().CreateTutorialMarker(
-        battle::PlayerItem_Formation::TUT_PREF_PATH, at, platform::Quat(1, 0, 0, 0));
+        battle::FormationItemInput::TUT_PREF_PATH, at, platform::Quat(1, 0, 0, 0));
     ASSERT_NE(marker, nullptr) << "the shipped marker template";
     auto* ctrl = dynamic_cast<presentation::WarTutorialPrefCtrl*>(marker);
     ASSERT_NE(ctrl, nullptr);
