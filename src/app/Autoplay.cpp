@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "app/DriverScript.h"
 #include "app/GameDriver.h"
@@ -26,6 +27,16 @@ constexpr const char* MENU_FIGHT = "UIWarSceneSelect/Bottom/FightBtn";
 constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn";
 constexpr const char* DIALOG_OK = "UIConfirmation/Panel/OKBtn";
 constexpr const char* RESULT_CONTINUE = "UIWarResult/Panel/QuitBtn";
+// The main menu's windows between battles, each tapped open and its window awaited in turn (the
+// screens folder gets each one's picture), then closed again.
+constexpr std::pair<const char*, const char*> WINDOW_TOUR[] = {
+    {"UIWarSceneSelect/TopRight/SettingsBtn", "UISettings"},
+    {"UISettings/Panel/CreditsBtn", "UICredit"},
+    {"UICredit/Panel/CloseBtn", "UISettings"},
+    {"UISettings/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/TopLeft/NamePlate", "UIPlayerNameSettings"},
+    {"UIPlayerNameSettings/Panel/CloseBtn", "UIWarSceneSelect"},
+};
 // A battle lasts at most 1050 ticks of five frames, and its ending 2.5 seconds.
 constexpr int32_t BATTLE_FRAME_LIMIT = 1050 * 5 + 200;
 // Frames into play when a formation is selected for the shot of a battle under way.
@@ -39,6 +50,7 @@ Autoplay::Autoplay(platform::Engine& engine, GameDriver& driver) : engine_(engin
     AddBattle(nullptr, true);  // the tutorial battle, straight after the launch
     AddBattle(MENU_FIGHT, false);
     AddBattle(MENU_CAMPAIGN, false);
+    AddWindowTour();
 }
 
 void Autoplay::Steps(std::string json) {
@@ -74,6 +86,18 @@ void Autoplay::AddBattle(const char* menuButton, bool showSelection) {
                               {{"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 600}},
                               {{"step": "wait", "frames": 15}}])",
                           CONTENT, RESULT_CONTINUE, battle::WarManager::MAIN_MENU_SCENE_NAME));
+    });
+}
+
+void Autoplay::AddWindowTour() {
+    phases_.push_back([this] {
+        std::string steps;
+        for (const auto& [button, window] : WINDOW_TOUR)
+            steps += fmt::format(R"({}{{"step": "tap", "path": "{}{}"}},
+                                    {{"step": "waitUntil", "window": "{}", "frames": 60}},
+                                    {{"step": "wait", "frames": 3}})",
+                                 steps.empty() ? "" : ",", CONTENT, button, window);
+        Steps("[" + steps + "]");
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/DriverScript.h"
 #include "platform/Math.h"
+#include "platform/input/InputEvent.h"
 
 namespace platform {
 class Engine;
@@ -44,6 +45,8 @@ private:
     // True when the step is complete; false to look again after the next frame.
     bool RunStep(DriverStep& step);
     void Tap(const platform::Vec2& screen);
+    // Text, a composition or a key, as the window's text input hands them over.
+    void Queue(platform::InputEventType type, const std::string& text, int32_t key = 0);
     platform::Vec2 WidgetScreenPoint(const DriverStep& step) const;
     platform::Vec2 CellScreenPoint(const DriverStep& step, int32_t row, int32_t col) const;
     platform::Vec2 FormationScreenPoint(const DriverStep& step) const;

@@ -9,6 +9,7 @@
 #include "battle/TickManager.h"
 #include "battle/WarBase.h"
 #include "battle/war/WarManager.h"
+#include "platform/i18n/Localization.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -76,6 +77,7 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
     nlohmann::json out;
     out["frame"] = engine.Clock().FrameCount();
     out["scene"] = engine.Scene().ActiveSceneName();
+    out["language"] = platform::Localization::Instance().Language();
     if (const screens::UIManager* ui = screens::UIManager::Instance()) {
         out["windows"] = Names(ui->WindowList());
         out["toppings"] = Names(ui->ToppingList());
@@ -104,6 +106,7 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
     records["gold"] = ugc.GetGold();
     records["gems"] = ugc.GetGem();
     records["trophies"] = ugc.GetTrophies();
+    records["playerName"] = user.PlayerName();
     nlohmann::json slots = nlohmann::json::array();
     if (ugc.IsLoaded())
         for (int32_t i = 0; i < progress::UGCInfos::DRAVEL_SLOT_COUNT; ++i)

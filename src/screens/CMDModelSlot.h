@@ -1,8 +1,9 @@
 #pragma once
 // Puts a commander's model into a screen's model root (the formation panel, the result items,
-// the main page's cards): a new instance from CMDModelsManager under `root`; a flat model (a
-// picture) is scaled uniformly to fit the root's widget and drawn just above it. The caller owns
-// the instance and destroys it.
+// the main page's cards, the commander screens): a new instance from CMDModelsManager under
+// `root`, in the side colour, standing in the box of the root's widget and idling, drawn through
+// the root's UIModelView (made on first use). A SpinModel on the root turns the new model. The
+// caller owns the instance and destroys it.
 #include "data/TroopType.h"
 
 namespace platform {
@@ -11,6 +12,10 @@ class SceneObject;
 
 namespace screens {
 
-platform::SceneObject& InstantiateCMDModelIn(data::TroopType wbType, platform::SceneObject& root);
+// Degrees the model is turned from facing the viewer, so that it shows its depth.
+inline constexpr float CMD_MODEL_TURN_DEGREES = -25.0f;
+
+platform::SceneObject& InstantiateCMDModelIn(data::TroopType wbType, platform::SceneObject& root,
+                                             bool playerSide = true);
 
 }  // namespace screens

@@ -15,6 +15,9 @@
 #include "screens/mainmenu/MainPageSlotCtrl.h"
 #include "screens/mainmenu/UIWarSceneSelect.h"
 #include "screens/mainmenu/WarSceneSelectController.h"
+#include "screens/settings/UICredit.h"
+#include "screens/settings/UIPlayerNameSettings.h"
+#include "screens/settings/UISettings.h"
 #include "screens/war/CountUpDispCtrl.h"
 #include "screens/war/FormIndexBtnCtrl.h"
 #include "screens/war/FormationPanelCtrl.h"
@@ -51,6 +54,9 @@ void RegisterScreenComponents() {
     types.Register<MainPageSlotCtrl>("MainPageSlotCtrl");
     types.Register<MainPageLockedSlotCtrl>("MainPageLockedSlotCtrl");
     types.Register<E2OnClickActionCtrl>("E2OnClickActionCtrl");
+    types.Register<UISettings>("UISettings");
+    types.Register<UIPlayerNameSettings>("UIPlayerNameSettings");
+    types.Register<UICredit>("UICredit");
 }
 
 }  // namespace screens

@@ -24,6 +24,9 @@
 #include "screens/WindowInputs.h"
 #include "screens/mainmenu/E2OnClickActionCtrl.h"
 #include "screens/mainmenu/OutsideLinks.h"
+#include "screens/settings/UICredit.h"
+#include "screens/settings/UIPlayerNameSettings.h"
+#include "screens/settings/UISettings.h"
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace screens_test {
@@ -33,23 +36,18 @@ using screens::E2OnClickActionCtrl;
 using screens::OnClickActionType;
 using Page = screens::OutsideLinks::Page;
 
-// Stand-ins for the commander and settings windows, which record what the action gave them.
-class GivenWnd : public TestWnd,
-                 public screens::ICommanderWindow,
-                 public screens::ISlotWindow,
-                 public screens::IParasWindow {
+// Stand-ins for the commander windows, which record what the action gave them.
+class GivenWnd : public TestWnd, public screens::ICommanderWindow, public screens::ISlotWindow {
 public:
     void SetCommander(data::TroopType cmdType) override { given = std::to_string(data::EnumValue(cmdType)); }
     void SetSlotIndex(int32_t slotIndex) override { given = "slot " + std::to_string(slotIndex); }
-    void SetParas(std::string_view paras) override { given = "paras " + std::string(paras); }
     std::string given;
 };
 
 void RegisterGivenWindows() {
     platform::ComponentTypes::Instance().Register<GivenWnd>("GivenWnd");
     for (std::string_view name :
-         {E2OnClickActionCtrl::CMD_DETAILS_WND_NAME, E2OnClickActionCtrl::CMD_SELECT_WND_NAME,
-          E2OnClickActionCtrl::PLAYER_NAME_SETTINGS_WND_NAME}) {
+         {E2OnClickActionCtrl::CMD_DETAILS_WND_NAME, E2OnClickActionCtrl::CMD_SELECT_WND_NAME}) {
         const std::string text = std::string(R"({"name": ")") + std::string(name) +
                                  R"(", "active": false, "components": [{"type": "GivenWnd"}]})";
         platform::Resources::Instance().RegisterTemplate(
@@ -173,8 +171,14 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
         {T::NONE, "", {}, nothing},
         {T::GET_TASK_REWARDS, "", {}, nothing},
         {static_cast<T>(99), "", {}, nothing},
-        {T::OPEN_SETTINGS_WND, "", {}, nothing},  // no settings template yet: refused by the window manager
-        {T::OPEN_CREDITS_PAGE, "", {}, nothing},
+        {T::OPEN_SETTINGS_WND,
+         "",
+         {},
+         [this]() { EXPECT_NE(dynamic_cast<screens::UISettings*>(manager->TopWindow()), nullptr); }},
+        {T::OPEN_CREDITS_PAGE,
+         "",
+         {},
+         [this]() { EXPECT_NE(dynamic_cast<screens::UICredit*>(manager->TopWindow()), nullptr); }},
         {T::OPEN_STORE_WND,
          "",
          {},
@@ -197,11 +201,13 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
              EXPECT_EQ(TopGiven()->given, "slot 3");
          }},
         {T::OPEN_PLAYER_NAME_SETTINGS_WND,
-         "first",
+         "CMD_ARCHER_1",
          {},
          [this]() {
-             ASSERT_NE(TopGiven(), nullptr);
-             EXPECT_EQ(TopGiven()->given, "paras first");
+             auto* wnd = dynamic_cast<screens::UIPlayerNameSettings*>(manager->TopWindow());
+             ASSERT_NE(wnd, nullptr);
+             EXPECT_TRUE(wnd->IsDisplaying());
+             EXPECT_EQ(wnd->TargetStr(), "CMD_ARCHER_1");
          }},
         {T::RECRUIT, "", [this]() { Record().AddGold(250); },
          [this]() {

@@ -48,12 +48,27 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Headless with offscreen drawing; `drawn` false for the null backend (no pictures, faster).
-    GameRun Game(const std::string& args, bool drawn = true) {
-        const std::string command = std::string(GAME_BINARY) + (drawn ? " --headless" : " --null-backend") +
-                                    " --data-dir " + (dir / "data").string() + " " + args + " >" +
-                                    (dir / "out").string() + " 2>" + (dir / "err").string();
+    // `env` goes before the command ("LANGUAGE=fr").
+    GameRun Game(const std::string& args, bool drawn = true, const std::string& env = "") {
+        const std::string command = env + " " + std::string(GAME_BINARY) +
+                                    (drawn ? " --headless" : " --null-backend") + " --data-dir " +
+                                    (dir / "data").string() + " " + args + " >" + (dir / "out").string() +
+                                    " 2>" + (dir / "err").string();
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
+    }
+    // A player who has fought the tutorial battle, so the game opens on the main menu.
+    void SeedReturningPlayer() {
+        platform::Storage store(dir / "data" / platform::Storage::FILE_NAME);
+        progress::GameUser::SetStorage(&store);
+        progress::UserInfos user;
+        user.LoadDatas();
+        user.FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
+        ASSERT_TRUE(user.Save());
+        progress::GameUser::SetStorage(nullptr);
+    }
+    std::string Dump(const char* name) const {
+        return R"({"step": "dump", "file": ")" + (dir / name).string() + R"("})";
     }
     fs::path Script(const std::string& json) {
         const fs::path file = dir / "script.json";
@@ -101,15 +116,7 @@ TEST_F(GameProcessTest, ANewPlayerGoesFromTheLoaderThroughTheLoadingWindowIntoAB
 }
 
 TEST_F(GameProcessTest, AReturningPlayerGoesStraightToTheMainMenuAndNeverSeesTheLoadingWindow) {
-    {
-        platform::Storage store(dir / "data" / platform::Storage::FILE_NAME);
-        progress::GameUser::SetStorage(&store);
-        progress::UserInfos user;
-        user.LoadDatas();
-        user.FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
-        ASSERT_TRUE(user.Save());
-        progress::GameUser::SetStorage(nullptr);
-    }
+    SeedReturningPlayer();
     const fs::path script = Script(R"([
         {"step": "waitUntil", "scene": "WarSceneSelect", "frames": 100},
         {"step": "wait", "frames": 30},
@@ -213,6 +220,75 @@ TEST_F(GameProcessTest, AutoplayPlaysTheTutorialANormalAndACampaignBattleAndEnds
     EXPECT_NE(battles[1].find("battle 2: type 0, result "), std::string::npos) << battles[1];
     EXPECT_NE(battles[2].find("battle 3: type 1, result "), std::string::npos) << battles[2];
     for (const auto& line : battles) EXPECT_EQ(line.find("result NONE"), std::string::npos) << line;
+}
+
+TEST_F(GameProcessTest, TheNameWindowIgnoresAnEmptyNameRefusesTwentyOneCharactersAndTakesTwenty) {
+    SeedReturningPlayer();
+    const std::string content = "UIRoot/UICamera/ContentRoot/";
+    std::string clear;  // more than the default name's characters, in any language
+    for (int i = 0; i < 16; ++i) clear += R"({"step": "key", "key": "Backspace"},)";
+    const std::string twentyOne = "一二三四五六七八九十一二三四五六七八九十一";
+    const fs::path script = Script(R"([
+        {"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 100},
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIWarSceneSelect/TopLeft/NamePlate"},
+        {"step": "waitUntil", "window": "UIPlayerNameSettings", "frames": 30},
+        {"step": "wait", "frames": 1},)" +
+                                   clear + R"(
+        {"step": "key", "key": "Return"},
+        {"step": "wait", "frames": 2},)" +
+                                   Dump("empty.json") + R"(,
+        {"step": "compose", "text": "yi"},
+        {"step": "compose", "text": ""},
+        {"step": "type", "text": ")" +
+                                   twentyOne + R"("},
+        {"step": "tap", "path": ")" +
+                                   content + R"(UIPlayerNameSettings/Panel/ConfirmBtn"},
+        {"step": "wait", "frames": 2},)" +
+                                   Dump("long.json") + R"(,
+        {"step": "key", "key": "Backspace"},
+        {"step": "key", "key": "Return"},
+        {"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 30},)" +
+                                   Dump("taken.json") + "]");
+    const GameRun run = Game("--script " + script.string(), false);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const nlohmann::json empty = State("empty.json");
+    EXPECT_EQ(empty["windows"].back(), "UIPlayerNameSettings") << "an empty name leaves the window up";
+    const std::string defaultName = empty["records"]["playerName"];
+    const nlohmann::json tooLong = State("long.json");
+    EXPECT_EQ(tooLong["windows"].back(), "UIPlayerNameSettings") << "21 characters are refused";
+    EXPECT_EQ(tooLong["records"]["playerName"], defaultName);
+    const nlohmann::json taken = State("taken.json");
+    const std::string twenty = twentyOne.substr(0, twentyOne.size() - std::string("一").size());
+    EXPECT_EQ(taken["records"]["playerName"], twenty);
+
+    // Saved: the store holds the new name.
+    platform::Storage store(dir / "data" / platform::Storage::FILE_NAME);
+    progress::GameUser::SetStorage(&store);
+    progress::UserInfos user;
+    user.LoadDatas();
+    progress::GameUser::SetStorage(nullptr);
+    EXPECT_EQ(user.PlayerName(), twenty);
+}
+
+TEST_F(GameProcessTest, TheLanguageFollowsTheSystemWhenTheGameHasItAndIsEnglishOtherwise) {
+    SeedReturningPlayer();
+    const fs::path script = Script(R"([{"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 100},)" +
+                                   Dump("menu.json") + "]");
+    const struct {
+        const char* locale;
+        const char* language;
+    } cases[] = {
+        {"fr_FR.UTF-8", "English"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+    };
+    for (const auto& c : cases) {
+        const GameRun run = Game("--script " + script.string(), false, std::string("LANGUAGE=") + c.locale);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(State("menu.json")["language"], c.language) << c.locale;
+    }
 }
 
 TEST_F(GameProcessTest, AScriptStopsAtAnUnknownStepOrAMissingTargetWithTheStepNamed) {

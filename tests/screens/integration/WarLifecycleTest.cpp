@@ -21,7 +21,6 @@
 #include "battle/war/WarManager.h"
 #include "core/FSMState.h"
 #include "platform/EngineRandom.h"
-#include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "progress/TutorialStep.h"
 #include "progress/UGCInfos.h"
@@ -51,7 +50,6 @@ protected:
         testsupport::LoadPresentationTables();
         ai::E2WarCampaignManger::Instance().LoadData();
         ai::AINameManager::Instance().LoadData();
-        presentation::CMDIconModels::RegisterMissing();
         presentation::CMDModelsManager::Instance().LoadData();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UGCInfos::Instance().SetAllDefaultInfos();
