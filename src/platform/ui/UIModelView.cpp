@@ -92,12 +92,15 @@ Camera* UIModelView::ViewCamera() const {
     return object != nullptr && !object->IsDestroyed() ? object->GetComponent<Camera>() : nullptr;
 }
 
+void UIModelView::Update() {
+    // Before the UI root lays out its widgets (in LateUpdate), so a box whose model is gone is
+    // empty in the same frame.
+    if (ViewCamera() == nullptr) SetTexture(nullptr);
+}
+
 void UIModelView::LateUpdate() {
     Camera* camera = ViewCamera();
-    if (camera == nullptr) {
-        SetTexture(nullptr);
-        return;
-    }
+    if (camera == nullptr) return;
     const UIRoot* root = UIRoot::Of(Object());
     const float pixels = (root != nullptr ? root->PixelsPerUnit() : 1.0f) * SUPERSAMPLE;
     const int width = std::clamp(static_cast<int>(std::lround(Width() * pixels)), 1, Texture::MAX_SIZE);

@@ -40,6 +40,8 @@ public:
     const std::shared_ptr<RenderTarget>& Target() const { return target_; }
 
 protected:
+    void Update() override;
+    // Sizes the picture and frames the box after the anchors have placed it.
     void LateUpdate() override;
 
 private:

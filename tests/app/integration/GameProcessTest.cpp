@@ -206,25 +206,29 @@ TEST_F(GameProcessTest, TheLanguageFollowsTheSystemWhenTheGameHasItAndIsEnglishO
 }
 
 TEST_F(GameProcessTest, AScriptStopsAtAnUnknownStepOrAMissingTargetWithTheStepNamed) {
-    GameRun run =
-        Game("--script " + Script(R"([{"step": "wait", "frames": 1}, {"step": "jump"}])").string(), false);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("step 1: unknown step \"jump\""), std::string::npos) << run.err;
-
-    run = Game("--script " + Script(R"([{"step": "waitUntil", "window": "UILoading", "frames": 100},
-                          {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn"}])")
-                                 .string(),
-               false);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("step 1 (tap): no object at \"UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn\""),
-              std::string::npos)
-        << run.err;
-
-    run = Game(
-        "--script " + Script(R"([{"step": "waitUntil", "window": "UIWarResult", "frames": 40}])").string(),
-        false);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("did not come within 40 frames"), std::string::npos) << run.err;
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([{"step": "wait", "frames": 1}, {"step": "jump"}])", "step 1: unknown step \"jump\""},
+        {R"([{"step": "waitUntil", "window": "UILoading", "frames": 100},
+             {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn"}])",
+         "step 1 (tap): no object at \"UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn\""},
+        {R"([{"step": "tapFormation", "id": 0}])", "step 0 (tapFormation): no battle is loaded"},
+        {R"([{"step": "waitUntil", "warState": "WAR_PLAY", "frames": 300}, {"step": "tapFormation", "id": 77}])",
+         "step 1 (tapFormation): no formation with command item id 77"},
+        {R"([{"step": "waitUntil", "warState": "WAR_PLAY", "frames": 300}, {"step": "tapCell", "row": 99, "col": 0}])",
+         "step 1 (tapCell): cell (99, 0) is off the battlefield"},
+        {R"([{"step": "waitUntil", "window": "UIWarResult", "frames": 40}])",
+         "step 0 (waitUntil): \"UIWarResult\" did not come within 40 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const GameRun run = Game("--script " + Script(c.script).string(), false);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(GameProcessTest, AMissingTableEndsTheLaunchNamingTheFileAndLeavesTheRecordsAsTheyWere) {
