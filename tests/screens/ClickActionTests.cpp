@@ -17,6 +17,8 @@
 #include "presentation/E2AudioController.h"
 #include "progress/AdsManager.h"
 #include "screens/LoadingController.h"
+#include "screens/MsgItemCtrl.h"
+#include "screens/SysMsgRoot.h"
 #include "screens/UIConfirmation.h"
 #include "screens/UILoading.h"
 #include "screens/UIStore.h"
@@ -309,6 +311,39 @@ TEST_F(ClickActionTest, TheMainWindowsCardsOpenTheirCommanderAndTheirSlot) {
         manager->DestroyOnTopWindow();
         EXPECT_EQ(manager->TopWindow(), &wnd) << "the main window comes back";
     }
+}
+
+TEST_F(ClickActionTest, TheMainMenusStoreButtonOpensBothOffersAndEachAdvertPaysAndIsSaved) {
+    screens::UIWarSceneSelect& menu = OpenMainWindow();
+    Tap(UiPosition(*menu.Object().FindChild("TopRight/StoreBtn")));
+    auto* store = dynamic_cast<screens::UIStore*>(manager->TopWindow());
+    ASSERT_NE(store, nullptr);
+    const struct {
+        const char* button;
+        int32_t gold;
+        int32_t gems;
+        const char* message;
+    } offers[] = {
+        {"Panel/AdsOfferObj/WatchBtn", 600, 0, "You have received 400 golds!"},
+        {"Panel/GemsOfferObj/WatchBtn", 600, 10, "You have received 10 gems!"},
+    };
+    for (const auto& offer : offers) {
+        SCOPED_TRACE(offer.button);
+        Tap(UiPosition(*store->Object().FindChild(offer.button)));
+        EXPECT_TRUE(platform::AdvertService::Instance().IsShowing());
+        RunAdvert();
+        EXPECT_EQ(Record().GetGold(), offer.gold);
+        EXPECT_EQ(Record().GetGem(), offer.gems);
+        EXPECT_FALSE(Record().IsDirty()) << "saved with the reward";
+        const auto& messages = manager->MsgRoot()->ActiveMsgItems();
+        ASSERT_GT(messages.size, 0);
+        EXPECT_EQ(messages[messages.size - 1]->Label()->Text(), offer.message);
+        EXPECT_EQ(manager->TopWindow(), store) << "back in the store";
+    }
+    progress::UGCInfos stored;
+    stored.LoadDatas();
+    EXPECT_EQ(stored.GetGold(), 600);
+    EXPECT_EQ(stored.GetGem(), 10);
 }
 
 TEST_F(ClickActionTest, ASlotParameterMustBeADecimalInteger) {

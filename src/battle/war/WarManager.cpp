@@ -9,6 +9,7 @@
 #include <string>
 
 #include "battle/IWarResultRecord.h"
+#include "battle/PlayerItemManager.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
 #include "battle/WarJudge.h"
@@ -291,6 +292,8 @@ void WarManager::OnWarPlay_Update() {
 }
 
 void WarManager::OnWarPlay_End() {
+    // No selection outlives play: its panel and the field overlay go with it, by the usual road.
+    PlayerItemManager::Instance().UnSelectCurPlayerForItem();
     steps->EndPlay();
     if (!eventsRegistered) return;
     auto& events = core::ClientEventManager::Instance();
