@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/PlayerItemManager.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
 #include "battle/WarJudge.h"
@@ -238,6 +239,8 @@ void WarManager::OnWarPlay_Update() {
 }
 
 void WarManager::OnWarPlay_End() {
+    // No selection outlives play: its panel and the field overlay go with it, by the usual road.
+    PlayerItemManager::Instance().UnSelectCurPlayerForItem();
     steps->EndPlay();
     if (!eventsRegistered) return;
     auto& events = core::ClientEventManager::Instance();

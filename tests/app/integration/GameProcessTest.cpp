@@ -1,20 +1,7 @@
 // The game binary run as a player would run it, headless, with a data folder of its own: the
 // scripted road of a new and a returning player, script errors, and a launch that meets a
 // missing table.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
-
+#include "GameProcessFixture.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
 #include "progress/GameUser.h"
@@ -22,80 +9,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct GameRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class GameProcessTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("game-process-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "screens");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Headless with offscreen drawing; `drawn` false for the null backend (no pictures, faster).
-    // `env` goes before the command ("LANGUAGE=fr").
-    GameRun Game(const std::string& args, bool drawn = true, const std::string& env = "") {
-        const std::string command = env + " " + std::string(GAME_BINARY) +
-                                    (drawn ? " --headless" : " --null-backend") + " --data-dir " +
-                                    (dir / "data").string() + " " + args + " >" + (dir / "out").string() +
-                                    " 2>" + (dir / "err").string();
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
-    }
-    // A player who has fought the tutorial battle, so the game opens on the main menu.
-    void SeedReturningPlayer() {
-        platform::Storage store(dir / "data" / platform::Storage::FILE_NAME);
-        progress::GameUser::SetStorage(&store);
-        progress::UserInfos user;
-        user.LoadDatas();
-        user.FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
-        ASSERT_TRUE(user.Save());
-        progress::GameUser::SetStorage(nullptr);
-    }
-    std::string Dump(const char* name) const {
-        return R"({"step": "dump", "file": ")" + (dir / name).string() + R"("})";
-    }
-    fs::path Script(const std::string& json) {
-        const fs::path file = dir / "script.json";
-        std::ofstream(file) << json;
-        return file;
-    }
-    // The screens recorded, by name without the number, in order.
-    std::vector<std::string> Screens() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir / "screens"))
-            if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
-        std::sort(names.begin(), names.end());
-        for (auto& name : names) name = name.substr(name.find('-') + 1);
-        return names;
-    }
-    nlohmann::json State(const std::string& file) { return nlohmann::json::parse(ReadFile(dir / file)); }
-    // The store's files and their bytes.
-    std::map<std::string, std::string> Store() {
-        std::map<std::string, std::string> files;
-        if (fs::exists(dir / "data"))
-            for (const auto& entry : fs::directory_iterator(dir / "data"))
-                files[entry.path().filename().string()] = ReadFile(entry.path());
-        return files;
-    }
-
-    fs::path dir;
-};
+using namespace game_process_test;
 
 TEST_F(GameProcessTest, ANewPlayerGoesFromTheLoaderThroughTheLoadingWindowIntoABattleOfTypeZero) {
     const fs::path script = Script(R"([
@@ -292,25 +206,29 @@ TEST_F(GameProcessTest, TheLanguageFollowsTheSystemWhenTheGameHasItAndIsEnglishO
 }
 
 TEST_F(GameProcessTest, AScriptStopsAtAnUnknownStepOrAMissingTargetWithTheStepNamed) {
-    GameRun run =
-        Game("--script " + Script(R"([{"step": "wait", "frames": 1}, {"step": "jump"}])").string(), false);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("step 1: unknown step \"jump\""), std::string::npos) << run.err;
-
-    run = Game("--script " + Script(R"([{"step": "waitUntil", "window": "UILoading", "frames": 100},
-                          {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn"}])")
-                                 .string(),
-               false);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("step 1 (tap): no object at \"UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn\""),
-              std::string::npos)
-        << run.err;
-
-    run = Game(
-        "--script " + Script(R"([{"step": "waitUntil", "window": "UIWarResult", "frames": 40}])").string(),
-        false);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("did not come within 40 frames"), std::string::npos) << run.err;
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([{"step": "wait", "frames": 1}, {"step": "jump"}])", "step 1: unknown step \"jump\""},
+        {R"([{"step": "waitUntil", "window": "UILoading", "frames": 100},
+             {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn"}])",
+         "step 1 (tap): no object at \"UIRoot/UICamera/ContentRoot/NoSuchWindow/Btn\""},
+        {R"([{"step": "tapFormation", "id": 0}])", "step 0 (tapFormation): no battle is loaded"},
+        {R"([{"step": "waitUntil", "warState": "WAR_PLAY", "frames": 300}, {"step": "tapFormation", "id": 77}])",
+         "step 1 (tapFormation): no formation with command item id 77"},
+        {R"([{"step": "waitUntil", "warState": "WAR_PLAY", "frames": 300}, {"step": "tapCell", "row": 99, "col": 0}])",
+         "step 1 (tapCell): cell (99, 0) is off the battlefield"},
+        {R"([{"step": "waitUntil", "window": "UIWarResult", "frames": 40}])",
+         "step 0 (waitUntil): \"UIWarResult\" did not come within 40 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const GameRun run = Game("--script " + Script(c.script).string(), false);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(GameProcessTest, AMissingTableEndsTheLaunchNamingTheFileAndLeavesTheRecordsAsTheyWere) {
