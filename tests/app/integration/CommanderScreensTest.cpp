@@ -143,8 +143,10 @@ TEST_F(CommanderScreensTest, SelectionForSlotZeroOffersEachCommanderWhatAppliesA
     const std::string select = std::string("UICMDSelect/") + CANDIDATES;
     const GameRun run =
         Play(WaitFor("UIWarSceneSelect") + Tap("UIWarSceneSelect/Bottom/Army/Slot_0/ChangeBtn") +
-             WaitFor("UICMDSelect") + DumpStep("select") + Tap(select + "CMD_DWARF_1/SelectBtn") +
-             WaitFor("UIWarSceneSelect") + DumpStep("menu"));
+             WaitFor("UICMDSelect") + DumpStep("select") + Tap(select + "CMD_YATOU_1/UnlockBtn") +
+             WaitFor("UIConfirmation") + DumpStep("refused") + Tap("UIConfirmation/Panel/CancelBtn") +
+             WaitFor("UICMDSelect") + Tap(select + "CMD_DWARF_1/SelectBtn") + WaitFor("UIWarSceneSelect") +
+             DumpStep("menu"));
     ASSERT_EQ(run.status, 0) << run.err;
 
     const nlohmann::json shown = Shown("select");
@@ -174,6 +176,12 @@ TEST_F(CommanderScreensTest, SelectionForSlotZeroOffersEachCommanderWhatAppliesA
         EXPECT_EQ(Text(shown, candidate(c.type, "UnlockBtn/PriceLbl")), c.price);
     }
 
+    // With no gems the unlock still answers: the economy's dialog, offering the shop.
+    const nlohmann::json refused = Shown("refused");
+    EXPECT_EQ(Text(refused, "Panel/ConfirmationInfosLbl"),
+              "Not enough Gems. Visit the Shop to get some more!");
+    EXPECT_EQ(Text(refused, "Panel/OKBtn/OKBtnLbl"), "Shop");
+
     // Selecting closes the window, swaps slots 0 and 3 and saves: the main card shows the dwarf.
     const nlohmann::json menu = State("menu.json");
     EXPECT_EQ(menu["windows"].back(), "UIWarSceneSelect");
@@ -184,6 +192,9 @@ TEST_F(CommanderScreensTest, SelectionForSlotZeroOffersEachCommanderWhatAppliesA
     Stored([](const UGCInfos& record) {
         EXPECT_EQ(record.Dravel().GetSlotInfosByIndex(0), TroopType::CMD_DWARF_1);
         EXPECT_EQ(record.FindFormationInfos(TroopType::CMD_DEFENDER_1)->IsUnlocked(), false);
+        const UGCInfos::FormationInfos* outrider = record.FindFormationInfos(TroopType::CMD_YATOU_1);
+        EXPECT_TRUE(outrider == nullptr || !outrider->IsUnlocked()) << "the refusal unlocked nothing";
+        EXPECT_EQ(record.GetGem(), 0);
     });
     WithStore([](core::ClientEventManager& bus) {
         UserInfos user(bus);
