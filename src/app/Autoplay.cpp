@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <utility>
 
 #include "app/DriverScript.h"
 #include "app/GameDriver.h"
@@ -28,8 +27,18 @@ constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/Cam
 constexpr const char* DIALOG_OK = "UIConfirmation/Panel/OKBtn";
 constexpr const char* RESULT_CONTINUE = "UIWarResult/Panel/QuitBtn";
 // The main menu's windows between battles, each tapped open and its window awaited in turn (the
-// screens folder gets each one's picture), then closed again.
-constexpr std::pair<const char*, const char*> WINDOW_TOUR[] = {
+// screens folder gets each one's picture), then closed again. A window whose figures count up
+// has its picture taken again once they have.
+struct TourStop {
+    const char* button;
+    const char* window;
+    int32_t settleFrames = 0;
+};
+constexpr TourStop WINDOW_TOUR[] = {
+    {"UIWarSceneSelect/Bottom/Army/Slot_0/ChangeBtn", "UICMDSelect"},
+    {"UICMDSelect/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/Bottom/Army/Slot_0/Frame", "UICMDDetails", 30},
+    {"UICMDDetails/Panel/CloseBtn", "UIWarSceneSelect"},
     {"UIWarSceneSelect/TopRight/SettingsBtn", "UISettings"},
     {"UISettings/Panel/CreditsBtn", "UICredit"},
     {"UICredit/Panel/CloseBtn", "UISettings"},
@@ -92,11 +101,15 @@ void Autoplay::AddBattle(const char* menuButton, bool showSelection) {
 void Autoplay::AddWindowTour() {
     phases_.push_back([this] {
         std::string steps;
-        for (const auto& [button, window] : WINDOW_TOUR)
+        for (const TourStop& stop : WINDOW_TOUR) {
             steps += fmt::format(R"({}{{"step": "tap", "path": "{}{}"}},
                                     {{"step": "waitUntil", "window": "{}", "frames": 60}},
                                     {{"step": "wait", "frames": 3}})",
-                                 steps.empty() ? "" : ",", CONTENT, button, window);
+                                 steps.empty() ? "" : ",", CONTENT, stop.button, stop.window);
+            if (stop.settleFrames > 0)
+                steps += fmt::format(R"(, {{"step": "wait", "frames": {}}}, {{"step": "retakeScreen"}})",
+                                     stop.settleFrames);
+        }
         Steps("[" + steps + "]");
     });
 }

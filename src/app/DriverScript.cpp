@@ -31,6 +31,7 @@ const std::vector<KindInfo>& Kinds() {
         {Kind::WAIT_UNTIL, "waitUntil", {"window", "scene", "warState", "frames"}},
         {Kind::SCREENSHOT, "screenshot", {"file"}},
         {Kind::DUMP, "dump", {"file"}},
+        {Kind::RETAKE_SCREEN, "retakeScreen", {}},
     };
     return kinds;
 }
@@ -165,6 +166,8 @@ std::vector<DriverStep> DriverScript::Parse(std::string_view json, const std::st
                 break;
             case Kind::DUMP:
                 step.path = in.String("file", false);
+                break;
+            case Kind::RETAKE_SCREEN:
                 break;
         }
         steps.push_back(std::move(step));

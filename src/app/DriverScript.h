@@ -12,6 +12,8 @@
 //    "frames": 3600}                              the condition, or a failure after that many frames
 //   {"step": "screenshot", "file": "shot.png"}
 //   {"step": "dump", "file": "state.json"}        the state as JSON (stdout without "file")
+//   {"step": "retakeScreen"}                      the screens folder's last picture and state taken
+//                                                 again, once the screen has settled (counters up)
 // Parsing refuses an unknown step, a missing or mistyped field and an unknown key with a
 // message naming the step's position. A plain value; any thread.
 #include <cstdint>
@@ -24,7 +26,19 @@
 namespace app {
 
 struct DriverStep {
-    enum class Kind { TAP, TAP_CELL, TAP_FORMATION, TYPE, COMPOSE, KEY, WAIT, WAIT_UNTIL, SCREENSHOT, DUMP };
+    enum class Kind {
+        TAP,
+        TAP_CELL,
+        TAP_FORMATION,
+        TYPE,
+        COMPOSE,
+        KEY,
+        WAIT,
+        WAIT_UNTIL,
+        SCREENSHOT,
+        DUMP,
+        RETAKE_SCREEN
+    };
     // The keys a "key" step presses, by name, with their SDL keycodes.
     static constexpr std::pair<std::string_view, int32_t> KEYS[] = {
         {"Return", 13}, {"Backspace", 8}, {"Escape", 27}};

@@ -111,6 +111,9 @@ bool GameDriver::RunStep(DriverStep& step) {
         case Kind::DUMP:
             Dump(step.path);
             return true;
+        case Kind::RETAKE_SCREEN:
+            RetakeScreen();
+            return true;
     }
     return true;
 }
@@ -206,9 +209,14 @@ void GameDriver::Dump(const std::string& file) const {
 
 void GameDriver::RecordScreen(const std::string& name) {
     if (screensDir_.empty()) return;
-    const std::string stem = fmt::format("{:02}-{}", shots_++, name);
-    Screenshot(screensDir_ / (stem + ".png"));
-    Dump((screensDir_ / (stem + ".json")).string());
+    lastShot_ = fmt::format("{:02}-{}", shots_++, name);
+    RetakeScreen();
+}
+
+void GameDriver::RetakeScreen() {
+    if (screensDir_.empty() || lastShot_.empty()) return;
+    Screenshot(screensDir_ / (lastShot_ + ".png"));
+    Dump((screensDir_ / (lastShot_ + ".json")).string());
 }
 
 void GameDriver::WatchScreens() {

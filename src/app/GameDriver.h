@@ -38,6 +38,8 @@ public:
     bool StepsDone() const { return next_ >= steps_.size(); }
     // Writes the next numbered screen shot and its state now: "<NN>-<name>.png" and ".json".
     void RecordScreen(const std::string& name);
+    // Writes the last recorded screen's picture and state again, from this frame.
+    void RetakeScreen();
 
 private:
     // Runs steps until one needs another frame; false on a failure.
@@ -62,6 +64,7 @@ private:
     std::filesystem::path screensDir_;
     std::string lastScreen_;
     int32_t shots_ = 0;
+    std::string lastShot_;  // the stem of the last picture written
     WarStateProbe warState_;
     std::string error_;
 };

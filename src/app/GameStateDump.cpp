@@ -13,6 +13,8 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIWidget.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/UIBehaviour.h"
@@ -25,6 +27,24 @@ nlohmann::json Names(const core::MFList<screens::UIBehaviour*>& list) {
     nlohmann::json names = nlohmann::json::array();
     for (screens::UIBehaviour* wnd : list) names.push_back(wnd->Object().Name());
     return names;
+}
+
+// The shown objects under `object`, keyed by their path below the window.
+void AddShown(const platform::SceneObject& object, const std::string& path, nlohmann::json& shown) {
+    for (const platform::SceneObject* child : object.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        const std::string childPath = path.empty() ? child->Name() : path + "/" + child->Name();
+        nlohmann::json what = nlohmann::json::object();
+        if (const auto* label = child->GetComponent<platform::UILabel>()) {
+            what["text"] = label->Text();
+            if (label->Gradient()) what["gradient"] = true;
+        }
+        if (const auto* widget = child->GetComponent<platform::UIWidget>();
+            widget != nullptr && widget->Alpha() < 1.0f)
+            what["alpha"] = widget->Alpha();
+        shown[childPath] = std::move(what);
+        AddShown(*child, childPath, shown);
+    }
 }
 
 // The battle's formations by command item: what a script taps them by, and where they stand.
@@ -81,6 +101,11 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
     if (const screens::UIManager* ui = screens::UIManager::Instance()) {
         out["windows"] = Names(ui->WindowList());
         out["toppings"] = Names(ui->ToppingList());
+        nlohmann::json shown = nlohmann::json::object();
+        if (const screens::UIBehaviour* top =
+                ui->TopTopping() != nullptr ? ui->TopTopping() : ui->TopWindow())
+            AddShown(top->Object(), "", shown);
+        out["shown"] = shown;
     }
     if (const GameLoader* loader = GameLoader::Instance())
         out["launch"] = {{"step", loader->CurStep()},

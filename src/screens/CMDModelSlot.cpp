@@ -2,6 +2,7 @@
 
 #include "data/EnumNames.h"
 #include "platform/model/Model.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIModelView.h"
 #include "platform/ui/UIWidget.h"
@@ -29,6 +30,13 @@ platform::SceneObject& InstantiateCMDModelIn(data::TroopType wbType, platform::S
                data::EnumName(presentation::UnitAnimType::IDLE), CMD_MODEL_TURN_DEGREES);
     if (auto* spin = root.GetComponent<presentation::SpinModel>()) spin->SetTarget(&model);
     return model;
+}
+
+platform::SceneObject& ShowCMDModelIn(platform::SceneObject* shown, data::TroopType wbType,
+                                      platform::SceneObject& root) {
+    if (shown != nullptr && shown->Name() == data::EnumLabel(wbType)) return *shown;
+    if (shown != nullptr) root.Scene().DestroyImmediate(*shown);
+    return InstantiateCMDModelIn(wbType, root);
 }
 
 }  // namespace screens

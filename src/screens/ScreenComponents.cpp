@@ -3,6 +3,7 @@
 #include "core/CoreComponents.h"
 #include "platform/scene/ComponentTypes.h"
 #include "platform/ui/UIComponents.h"
+#include "screens/BookContainerCtrl.h"
 #include "screens/CurrencyLblCtrl.h"
 #include "screens/MsgItemCtrl.h"
 #include "screens/UIAdvert.h"
@@ -10,6 +11,12 @@
 #include "screens/UIGameLoader.h"
 #include "screens/UILoading.h"
 #include "screens/UIStore.h"
+#include "screens/cmd/CMDCandidateCtrl.h"
+#include "screens/cmd/FixedAttrBtnCtrl.h"
+#include "screens/cmd/FixedAttrDescCtrl.h"
+#include "screens/cmd/FixedAttrFieldCtrl.h"
+#include "screens/cmd/UICMDDetails.h"
+#include "screens/cmd/UICMDSelect.h"
 #include "screens/mainmenu/E2OnClickActionCtrl.h"
 #include "screens/mainmenu/MainPageLockedSlotCtrl.h"
 #include "screens/mainmenu/MainPageSlotCtrl.h"
@@ -54,6 +61,13 @@ void RegisterScreenComponents() {
     types.Register<MainPageSlotCtrl>("MainPageSlotCtrl");
     types.Register<MainPageLockedSlotCtrl>("MainPageLockedSlotCtrl");
     types.Register<E2OnClickActionCtrl>("E2OnClickActionCtrl");
+    types.Register<BookContainerCtrl>("BookContainerCtrl");
+    types.Register<UICMDSelect>("UICMDSelect");
+    types.Register<CMDCandidateCtrl>("CMDCandidateCtrl");
+    types.Register<UICMDDetails>("UICMDDetails");
+    types.Register<FixedAttrFieldCtrl>("FixedAttrFieldCtrl");
+    types.Register<FixedAttrBtnCtrl>("FixedAttrBtnCtrl");
+    types.Register<FixedAttrDescCtrl>("FixedAttrDescCtrl");
     types.Register<UISettings>("UISettings");
     types.Register<UIPlayerNameSettings>("UIPlayerNameSettings");
     types.Register<UICredit>("UICredit");

@@ -21,9 +21,10 @@ TEST(DriverScript, ReadsEveryKindOfStepWithItsFields) {
         {"step": "waitUntil", "warState": "WAR_RESULT"},
         {"step": "waitUntil", "scene": "War", "frames": 9},
         {"step": "screenshot", "file": "a.png"},
-        {"step": "dump"}])",
+        {"step": "dump"},
+        {"step": "retakeScreen"}])",
                                                               "s.json");
-    ASSERT_EQ(steps.size(), 8u);
+    ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].kind, DriverStep::Kind::TAP);
     EXPECT_EQ(steps[0].path, "UIRoot/A/B");
     EXPECT_EQ(steps[1].row, 17);
@@ -39,6 +40,7 @@ TEST(DriverScript, ReadsEveryKindOfStepWithItsFields) {
     EXPECT_EQ(steps[7].kind, DriverStep::Kind::DUMP);
     EXPECT_EQ(steps[7].path, "") << "a dump without a file goes to stdout";
     EXPECT_EQ(steps[7].Where(), "step 7 (dump)");
+    EXPECT_EQ(steps[8].kind, DriverStep::Kind::RETAKE_SCREEN);
 }
 
 TEST(DriverScript, RefusesWhatItCannotTakeNamingTheStep) {

@@ -21,6 +21,9 @@ void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
     if (node.is_object()) {
         if (node.contains("type") && node["type"] == "UILabel" && node.contains("key"))
             keys.insert(node["key"].get<std::string>());
+        // The attribute buttons' descriptions are shown by the description label.
+        if (node.contains("type") && node["type"] == "FixedAttrBtnCtrl" && node.contains("FieldName"))
+            keys.insert(node["FieldName"].get<std::string>());
         for (const auto& [name, value] : node.items()) CollectKeys(value, keys);
     } else if (node.is_array()) {
         for (const auto& value : node) CollectKeys(value, keys);
@@ -64,6 +67,7 @@ TEST_F(Templates, EveryTextShownHasATranslationInEachLanguage) {
                                   "Read back: {0}",
                                   "Commander name",
                                   "+ {0}",
+                                  "{0} x {1}",
                                   std::string(progress::ProgressUi::RECORD_UNREADABLE_MSG),
                                   std::string(progress::ProgressUi::SAVE_FAILED_MSG),
                                   std::string(progress::StoreUtils::NOT_ENOUGH_GOLDS_MSG),
