@@ -2,6 +2,7 @@
 // scripted road of a new and a returning player, script errors, and a launch that meets a
 // missing table.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -122,36 +124,89 @@ TEST_F(GameProcessTest, AReturningPlayerGoesStraightToTheMainMenuAndNeverSeesThe
     EXPECT_EQ(State("menu.json")["scene"], "WarSceneSelect");
 }
 
-// A store file SQLite finds damaged is kept aside whole and told at the end of the launch: the
-// dialog stands until answered, and only then does the new player go on to the first battle
-// (whose loading window clears every window).
-TEST_F(GameProcessTest, ADamagedStoreIsKeptAsideAndToldBeforeThePlayerGoesOn) {
-    const std::string damaged(8192, 'x');
-    fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / platform::Storage::FILE_NAME, std::ios::binary) << damaged;
-    const fs::path script = Script(R"([
-        {"step": "waitUntil", "window": "UIConfirmation", "frames": 100},
-        {"step": "wait", "frames": 30},
-        {"step": "dump", "file": ")" +
-                                   (dir / "dialog.json").string() + R"("},
-        {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/UIConfirmation/Panel/OKBtn"},
-        {"step": "waitUntil", "window": "UILoading", "frames": 100}])");
-    const GameRun run = Game("--script " + script.string() + " --screens " + (dir / "screens").string());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const nlohmann::json dialog = State("dialog.json");
-    EXPECT_EQ(dialog["scene"], "GameStart");
-    EXPECT_EQ(dialog["launch"]["finished"], true);
-    EXPECT_EQ(dialog["toppings"].size(), 0u) << dialog["toppings"];
-    EXPECT_EQ(Screens(), (std::vector<std::string>{"UIGameLoader", "UIConfirmation", "UILoading"}));
-
-    std::vector<std::string> kept;
-    for (const auto& [name, bytes] : Store())
-        if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") &&
-            !name.ends_with("-shm")) {
-            kept.push_back(name);
-            EXPECT_EQ(bytes, damaged) << name;
-        }
-    EXPECT_EQ(kept.size(), 1u);
+// What the launch found unreadable is kept and told at the end of the launch: the dialog stands
+// until answered, and only then does the player go on (the new player's loading window, or the
+// returning player's menu, would take it away unread). A damaged store file is kept whole beside
+// the new one; a record of the wrong type is kept under a backup key.
+TEST_F(GameProcessTest, WhatTheLaunchFoundUnreadableIsKeptAndToldBeforeThePlayerGoesOn) {
+    const std::string damagedFile(8192, 'x');
+    const fs::path storeFile = dir / "data" / platform::Storage::FILE_NAME;
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* next;  // the screen the player goes on to
+        std::function<void()> checkKept;
+    };
+    const Case cases[] = {
+        {"a damaged store file",
+         [&] {
+             fs::create_directories(storeFile.parent_path());
+             std::ofstream(storeFile, std::ios::binary) << damagedFile;
+         },
+         "UILoading",
+         [&] {
+             std::vector<std::string> kept;
+             for (const auto& [name, bytes] : Store())
+                 if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") &&
+                     !name.ends_with("-shm")) {
+                     kept.push_back(name);
+                     EXPECT_EQ(bytes, damagedFile) << name;
+                 }
+             EXPECT_EQ(kept.size(), 1u);
+         }},
+        {"a returning player's progress record stored as an integer",
+         [&] {
+             platform::Storage store(storeFile);
+             progress::GameUser::SetStorage(&store);
+             progress::UserInfos user;
+             user.LoadDatas();
+             user.FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
+             ASSERT_TRUE(user.Save());
+             store.SetInt(progress::GameUser::GAME_USER_UGC_PREFS_KEY, 7);
+             ASSERT_TRUE(store.Flush());
+             progress::GameUser::SetStorage(nullptr);
+         },
+         "UIWarSceneSelect",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(storeFile.c_str(), &db), SQLITE_OK);
+             sqlite3_stmt* stmt = nullptr;
+             sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key LIKE 'U\\_KEY.unreadable-%' ESCAPE '\\'",
+                                -1, &stmt, nullptr);
+             std::vector<std::string> kept;
+             while (sqlite3_step(stmt) == SQLITE_ROW)
+                 kept.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+             sqlite3_finalize(stmt);
+             sqlite3_close(db);
+             EXPECT_EQ(kept, std::vector<std::string>{"7"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        fs::remove_all(dir / "screens");
+        fs::create_directories(dir / "screens");
+        c.spoil();
+        const fs::path script = Script(R"([
+            {"step": "waitUntil", "window": "UIConfirmation", "frames": 100},
+            {"step": "wait", "frames": 30},
+            {"step": "dump", "file": ")" +
+                                       (dir / "dialog.json").string() + R"("},
+            {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/UIConfirmation/Panel/OKBtn"},
+            {"step": "waitUntil", "window": ")" +
+                                       c.next + R"(", "frames": 100}])");
+        const GameRun run = Game("--script " + script.string() + " --screens " + (dir / "screens").string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json dialog = State("dialog.json");
+        EXPECT_EQ(dialog["scene"], "GameStart");
+        EXPECT_EQ(dialog["launch"]["finished"], true);
+        EXPECT_EQ(dialog["toppings"].size(), 0u) << dialog["toppings"];
+        const std::vector<std::string> screens = Screens();
+        ASSERT_GE(screens.size(), 3u);
+        EXPECT_EQ(screens[1], "UIConfirmation");
+        EXPECT_EQ(screens.back(), c.next);
+        c.checkKept();
+    }
 }
 
 TEST_F(GameProcessTest, ANewPlayerWinsTheTutorialByTapsAndTheMenuOpensACampaignBattle) {
