@@ -270,6 +270,28 @@ TEST_F(GameProcessTest, AutoplayPlaysTheTutorialANormalAndACampaignBattleAndEnds
     for (const auto& line : battles) EXPECT_EQ(line.find("result NONE"), std::string::npos) << line;
 }
 
+// A store that merely cannot be opened (here another process holds it) is no damaged store: the
+// launch stops naming the file and the reason, and the file is left as it was.
+TEST_F(GameProcessTest, AStoreHeldByAnotherProcessEndsTheLaunchNamingItAndIsLeftAsItWas) {
+    ASSERT_EQ(Game("").status, 0);  // a first launch stores the records
+    const auto before = Store();
+    const fs::path storeFile = dir / "data" / platform::Storage::FILE_NAME;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM kv",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const GameRun run = Game("");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Launch failed at step "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("storage " + storeFile.string() + ": in use by another process"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Store(), before);
+}
+
 TEST_F(GameProcessTest, AScriptStopsAtAnUnknownStepOrAMissingTargetWithTheStepNamed) {
     GameRun run =
         Game("--script " + Script(R"([{"step": "wait", "frames": 1}, {"step": "jump"}])").string(), false);
