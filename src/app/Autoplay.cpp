@@ -26,6 +26,26 @@ constexpr const char* MENU_FIGHT = "UIWarSceneSelect/Bottom/FightBtn";
 constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn";
 constexpr const char* DIALOG_OK = "UIConfirmation/Panel/OKBtn";
 constexpr const char* RESULT_CONTINUE = "UIWarResult/Panel/QuitBtn";
+// The main menu's windows between battles, each tapped open and its window awaited in turn (the
+// screens folder gets each one's picture), then closed again. A window whose figures count up
+// has its picture taken again once they have.
+struct TourStop {
+    const char* button;
+    const char* window;
+    int32_t settleFrames = 0;
+};
+constexpr TourStop WINDOW_TOUR[] = {
+    {"UIWarSceneSelect/Bottom/Army/Slot_0/ChangeBtn", "UICMDSelect"},
+    {"UICMDSelect/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/Bottom/Army/Slot_0/Frame", "UICMDDetails", 30},
+    {"UICMDDetails/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/TopRight/SettingsBtn", "UISettings"},
+    {"UISettings/Panel/CreditsBtn", "UICredit"},
+    {"UICredit/Panel/CloseBtn", "UISettings"},
+    {"UISettings/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/TopLeft/NamePlate", "UIPlayerNameSettings"},
+    {"UIPlayerNameSettings/Panel/CloseBtn", "UIWarSceneSelect"},
+};
 // A battle lasts at most 1050 ticks of five frames, and its ending 2.5 seconds.
 constexpr int32_t BATTLE_FRAME_LIMIT = 1050 * 5 + 200;
 // Frames into play when a formation is selected for the shot of a battle under way.
@@ -39,6 +59,7 @@ Autoplay::Autoplay(platform::Engine& engine, GameDriver& driver) : engine_(engin
     AddBattle(nullptr, true);  // the tutorial battle, straight after the launch
     AddBattle(MENU_FIGHT, false);
     AddBattle(MENU_CAMPAIGN, false);
+    AddWindowTour();
 }
 
 void Autoplay::Steps(std::string json) {
@@ -74,6 +95,22 @@ void Autoplay::AddBattle(const char* menuButton, bool showSelection) {
                               {{"step": "waitUntil", "window": "UIWarSceneSelect", "frames": 600}},
                               {{"step": "wait", "frames": 15}}])",
                           CONTENT, RESULT_CONTINUE, battle::WarManager::MAIN_MENU_SCENE_NAME));
+    });
+}
+
+void Autoplay::AddWindowTour() {
+    phases_.push_back([this] {
+        std::string steps;
+        for (const TourStop& stop : WINDOW_TOUR) {
+            steps += fmt::format(R"({}{{"step": "tap", "path": "{}{}"}},
+                                    {{"step": "waitUntil", "window": "{}", "frames": 60}},
+                                    {{"step": "wait", "frames": 3}})",
+                                 steps.empty() ? "" : ",", CONTENT, stop.button, stop.window);
+            if (stop.settleFrames > 0)
+                steps += fmt::format(R"(, {{"step": "wait", "frames": {}}}, {{"step": "retakeScreen"}})",
+                                     stop.settleFrames);
+        }
+        Steps("[" + steps + "]");
     });
 }
 

@@ -19,7 +19,6 @@
 #include "platform/Resources.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneManager.h"
-#include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "presentation/E2AudioController.h"
 #include "presentation/IconManager.h"
@@ -178,8 +177,6 @@ core::Routine GameLoader::LauchingGame() {
         co_yield nullptr;
     }
     if (!step([] {
-            // Commander models: the unit icon stands in for every kind without a model of its own.
-            presentation::CMDIconModels::RegisterMissing();
             presentation::CMDModelsManager::Instance().LoadData();
             LogLoaded("Loaded - CMDModels");
         }))

@@ -16,7 +16,6 @@
 #include "tools/DataBuild.h"
 #include "tools/DataDump.h"
 #include "tools/ModelBuild.h"
-#include "tools/StandInArtFiles.h"
 #include "tools/bake/BakeRun.h"
 #include "tools/balance/BalanceCommand.h"
 
@@ -39,20 +38,6 @@ int RunBuild(const std::string& content, const std::string& out) {
         summary += fmt::format("{}{} {}", summary.empty() ? "" : ", ", InfoOf(file.kind).name, file.records);
     std::printf("Built %zu data files into %s/DB in %.1f ms (%s)\n", build.Files().size(), out.c_str(), ms,
                 summary.c_str());
-    return 0;
-}
-
-// The stand-in art from the tables the data build wrote into `out`.
-int RunStandIns(const std::string& out) {
-    auto start = std::chrono::steady_clock::now();
-    platform::Resources::Instance().SetRoot(out);
-    data::TroopsManager::Instance().LoadDatas();
-    data::WarBaseManager::Instance().LoadDatas();
-    data::FormationManager::Instance().LoadDatas();
-    const auto files = StandInArtFiles::Make();
-    StandInArtFiles::WriteTo(files, out);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("Wrote %zu stand-in art files into %s in %.1f ms\n", files.size(), out.c_str(), ms);
     return 0;
 }
 
@@ -115,11 +100,6 @@ int RunGameTool(int argc, char** argv) {
     build->add_option("--content", content, "The content folder (holding tables/*.json)");
     build->add_option("--out", out, "The resources folder to write DB/<NAME>.bytes into")->required();
 
-    std::string standInOut;
-    auto* standIns = cli.add_subcommand(
-        "standins", "Write the stand-in atlases, icons and effect sheet beside the built tables");
-    standIns->add_option("--out", standInOut, "The resources folder the data build wrote")->required();
-
     std::string modelsContent = "content";
     std::string modelsOut;
     auto* models = cli.add_subcommand("models", "Build the glTF models from content/models");
@@ -163,7 +143,6 @@ int RunGameTool(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     try {
         if (build->parsed()) return RunBuild(content, out);
-        if (standIns->parsed()) return RunStandIns(standInOut);
         if (models->parsed()) return RunModels(modelsContent, modelsOut);
         if (bake->parsed()) return RunBake(bakeOptions, codeList);
         if (balance->parsed()) return RunBalance(balanceOptions);

@@ -318,9 +318,12 @@ std::vector<std::filesystem::path> InputFiles(const BakeRun::Options& options) {
     std::vector<std::filesystem::path> files{options.content / "bake/bake.json",
                                              options.resources / "DB/F.bytes"};
     std::vector<std::filesystem::path> models;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(options.resources / "Models", ec))
-        if (entry.is_regular_file()) models.push_back(entry.path());
+    for (const char* folder :
+         {ModelBuild::UNITS_FOLDER, ModelBuild::COMMANDERS_FOLDER, ModelBuild::EFFECTS_FOLDER}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(options.resources / folder, ec))
+            if (entry.is_regular_file()) models.push_back(entry.path());
+    }
     std::sort(models.begin(), models.end());
     files.insert(files.end(), models.begin(), models.end());
     files.insert(files.end(), options.code.begin(), options.code.end());

@@ -366,7 +366,7 @@ TEST_F(Bake, TheSwordsmenBakeIntoAtlasesWithSilhouettesBordersAndTheirSidesColou
 
 // The build asks for a bake whenever a source is touched; only changed contents or a lost file
 // bake again, and a file the scenes no longer make goes.
-TEST(BakeReuse, AnUnchangedBakeIsSkippedAndAChangedSceneCodeFileOrLostOutputBakesAgain) {
+TEST(BakeReuse, AnUnchangedBakeIsSkippedAForcedOneGivesTheSameBytesAndAChangeOrLostFileBakesAgain) {
     testing::TempDir content, out;
     std::filesystem::create_directories(content.Path() / "bake");
     auto writeScenes = [&](const std::string& text) {
@@ -391,6 +391,11 @@ TEST(BakeReuse, AnUnchangedBakeIsSkippedAndAChangedSceneCodeFileOrLostOutputBake
     EXPECT_EQ(manifest->Outputs()[0].path, "Resources/DB/SP.bytes");
     EXPECT_EQ(manifest->Outputs()[0].sha256, platform::Sha256Hex(ReadAll(sheet)));
     EXPECT_TRUE(BakeRun::Run(options).upToDate);
+    options.force = true;
+    EXPECT_FALSE(BakeRun::Run(options).upToDate);
+    EXPECT_EQ(BakeManifest::Read(out.Path())->Outputs()[0].sha256, manifest->Outputs()[0].sha256)
+        << "the same sources bake the same bytes";
+    options.force = false;
 
     std::filesystem::remove(sheet);
     EXPECT_FALSE(BakeRun::Run(options).upToDate);
