@@ -9,7 +9,6 @@
 #include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
-#include "battle/ItemsParticipants.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
@@ -25,6 +24,7 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "support/ItemsBattle.h"
 #include "support/RecordingCommandItemHooks.h"
 #include "support/RecordingWarCameraCtrl.h"
 
@@ -36,8 +36,7 @@ namespace {
 using battle::WarTutorialStep;
 using data::TroopType;
 
-using testing::ItemsManagers;
-using testing::PrepareItemsBattle;
+using testsupport::ItemsManagers;
 
 // The battle input controller's tap stack: newest handler first, the battlefield's last.
 class TapStack final : public IWarClickHandlers {
@@ -94,7 +93,10 @@ private:
 // Two sides of real formations on a real grid, driven tick by tick through the tick engine.
 class PlayerItemTest : public ::testing::Test {
 protected:
-    void SetUp() override { PrepareItemsBattle(scene, camera, items, ticks, participants); }
+    void SetUp() override {
+        testsupport::LoadItemsTables();
+        testsupport::OpenItemsBattle(scene, camera, items, ticks, participants);
+    }
     void TearDown() override {
         items.Clear();
         FormationManager::Instance().Clear();
