@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
@@ -14,8 +16,8 @@
 #include "tools/DataBuild.h"
 #include "tools/DataDump.h"
 #include "tools/ModelBuild.h"
-#include "tools/StandInArtFiles.h"
 #include "tools/bake/BakeRun.h"
+#include "tools/balance/BalanceCommand.h"
 
 namespace tools {
 namespace {
@@ -39,20 +41,6 @@ int RunBuild(const std::string& content, const std::string& out) {
     return 0;
 }
 
-// The stand-in art from the tables the data build wrote into `out`.
-int RunStandIns(const std::string& out) {
-    auto start = std::chrono::steady_clock::now();
-    platform::Resources::Instance().SetRoot(out);
-    data::TroopsManager::Instance().LoadDatas();
-    data::WarBaseManager::Instance().LoadDatas();
-    data::FormationManager::Instance().LoadDatas();
-    const auto files = StandInArtFiles::Make();
-    StandInArtFiles::WriteTo(files, out);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("Wrote %zu stand-in art files into %s in %.1f ms\n", files.size(), out.c_str(), ms);
-    return 0;
-}
-
 int RunModels(const std::string& content, const std::string& out) {
     auto start = std::chrono::steady_clock::now();
     ModelBuild build(content);
@@ -69,9 +57,26 @@ int RunModels(const std::string& content, const std::string& out) {
     return 0;
 }
 
-int RunBake(const BakeRun::Options& options) {
+// The baking code's sources, one path a line.
+std::vector<std::filesystem::path> ReadCodeList(const std::string& file) {
+    std::vector<std::filesystem::path> code;
+    if (file.empty()) return code;
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("bake: cannot read the code list " + file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) code.emplace_back(line);
+    return code;
+}
+
+int RunBake(BakeRun::Options options, const std::string& codeList) {
     auto start = std::chrono::steady_clock::now();
+    options.code = ReadCodeList(codeList);
     const BakeRun::Figures figures = BakeRun::Run(options);
+    if (figures.upToDate) {
+        std::printf("The bake in %s is up to date (inputs %.12s)\n", options.out.string().c_str(),
+                    figures.inputs.c_str());
+        return 0;
+    }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "Baked %d animation groups, %d icon groups, %d stills and %d effects into %s in %.1f s (%lld "
@@ -95,11 +100,6 @@ int RunGameTool(int argc, char** argv) {
     build->add_option("--content", content, "The content folder (holding tables/*.json)");
     build->add_option("--out", out, "The resources folder to write DB/<NAME>.bytes into")->required();
 
-    std::string standInOut;
-    auto* standIns = cli.add_subcommand(
-        "standins", "Write the stand-in atlases, icons and effect sheet beside the built tables");
-    standIns->add_option("--out", standInOut, "The resources folder the data build wrote")->required();
-
     std::string modelsContent = "content";
     std::string modelsOut;
     auto* models = cli.add_subcommand("models", "Build the glTF models from content/models");
@@ -107,7 +107,8 @@ int RunGameTool(int argc, char** argv) {
     models->add_option("--out", modelsOut, "The resources folder to write Models/.../<NAME>.glb into")
         ->required();
 
-    BakeRun::Options bakeOptions{"content", {}, {}};
+    BakeRun::Options bakeOptions;
+    bakeOptions.content = "content";
     auto* bake =
         cli.add_subcommand("bake", "Render the models into the atlases, icons and effect sheet (EGL)");
     bake->add_option("--content", bakeOptions.content, "The content folder (holding bake/bake.json)");
@@ -116,6 +117,10 @@ int RunGameTool(int argc, char** argv) {
         ->required();
     bake->add_option("--out", bakeOptions.out, "The folder the bake writes Resources/ and TMP/ into")
         ->required();
+    std::string codeList;
+    bake->add_option("--code-list", codeList,
+                     "A file naming the baking code's sources, one a line: a change in them rebakes");
+    bake->add_flag("--force", bakeOptions.force, "Bake even when the last output is up to date");
 
     std::string resources;
     std::string path;
@@ -125,12 +130,22 @@ int RunGameTool(int argc, char** argv) {
     dump->add_flag("--shapes", shapes, "Also draw the formation shapes that campaign levels start in");
     dump->add_option("path", path, "DB/<NAME> or a data file's path")->required();
 
+    BalanceOptions balanceOptions;
+    auto* balance = cli.add_subcommand(
+        "balance", "Fight every troop kind against every other and judge the win matrix against the targets");
+    balance->add_option("--level", balanceOptions.levelIndex, "The level index of both formations (0..8)");
+    balance->add_option("--starts", balanceOptions.starts,
+                        "Start positions per pair, each fought from both sides");
+    balance->add_option("--offset", balanceOptions.offset, "Shifts the start positions (a disjoint sample)");
+    balance->add_option("--json", balanceOptions.jsonPath, "Also write the matrix and the verdict as JSON");
+    balance->add_option("--resources", balanceOptions.resources, "The resources folder holding DB/");
+
     CLI11_PARSE(cli, argc, argv);
     try {
         if (build->parsed()) return RunBuild(content, out);
-        if (standIns->parsed()) return RunStandIns(standInOut);
         if (models->parsed()) return RunModels(modelsContent, modelsOut);
-        if (bake->parsed()) return RunBake(bakeOptions);
+        if (bake->parsed()) return RunBake(bakeOptions, codeList);
+        if (balance->parsed()) return RunBalance(balanceOptions);
         std::filesystem::path root =
             resources.empty() ? platform::Resources::Instance().Root() : std::filesystem::path(resources);
         std::string json = DumpDataFile(ResolveDumpTarget(path, root), shapes);

@@ -9,6 +9,7 @@
 #include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
+#include "battle/GameStrings.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
@@ -29,6 +30,9 @@ namespace battle {
 
 using core::WarPos;
 namespace {
+
+// The command notifications' keys.
+using K = battle::GameStrings;
 
 using data::TroopType;
 using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
@@ -103,7 +107,8 @@ TEST_F(WarInputCommandItemTest,
     war.OnWarUpdate_Start();
     // Next to an enemy commander: the selected item attacks and lets go of its selection.
     EXPECT_TRUE(TapOn(CommanderCell(101) + WarPos(1, 1)));
-    EXPECT_EQ(Queue(), (Entries{{{"i", 0}, {"t", 2}, {"1", 101}}}));
+    EXPECT_EQ(Queue(),
+              (Entries{{{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 2}, {K::ITEM_KEY_ENEMY, 101}}}));
     EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
     EXPECT_EQ(war.ClickHandlerList().size, 0);
 
@@ -112,8 +117,11 @@ TEST_F(WarInputCommandItemTest,
     EXPECT_EQ(items.CurSelectedPlayerForItem(), first);
     const WarPos friendCell = CommanderCell(1);
     EXPECT_TRUE(TapOn(friendCell));
-    EXPECT_EQ(Queue().back(), (std::vector<std::pair<std::string, int32_t>>{
-                                  {"i", 0}, {"t", 1}, {"r", friendCell.Row}, {"e", friendCell.Col}}));
+    EXPECT_EQ(Queue().back(),
+              (std::vector<std::pair<std::string, int32_t>>{{K::ITEM_KEY_ITEM_ID, 0},
+                                                            {K::ITEM_KEY_ACTION_TYPE, 1},
+                                                            {K::ITEM_KEY_ROW, friendCell.Row},
+                                                            {K::ITEM_KEY_COL, friendCell.Col}}));
     EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
     // With nothing selected the same tap reaches the battlefield.
     EXPECT_TRUE(TapOn(friendCell));

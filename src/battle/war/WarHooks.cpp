@@ -47,6 +47,14 @@ IWarRecords* records = nullptr;
 
 }  // namespace
 
+IWarSideAIs& WarHooks::NoSideAIs() {
+    return noSideAIs;
+}
+
+IWarPresentation& WarHooks::SilentPresentation() {
+    return silentPresentation;
+}
+
 IWarSideAIs& WarHooks::SideAIs() {
     return *sideAIs;
 }

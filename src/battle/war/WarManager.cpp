@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/PlayerItemManager.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
 #include "battle/WarJudge.h"
@@ -13,7 +14,6 @@
 #include "battle/war/WarSteps.h"
 #include "core/ClientEventManager.h"
 #include "core/MyCoroutineManager.h"
-#include "core/MyRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -148,8 +148,8 @@ void WarManager::OnMatchingOpponent_Start() {
     IWarRecords* records = WarHooks::Records();
     if (records == nullptr) throw std::logic_error("WarManager: no player records are installed (WarHooks)");
     const float startDraw = platform::EngineRandom::General().Value();
-    core::MyRandom::ResetIndex(static_cast<int32_t>(std::lround(startDraw * 1000.0f)));
     steps = std::make_unique<WarSteps>(WarHooks::SideAIs(), WarHooks::Presentation());
+    steps->StartAt(static_cast<int32_t>(std::lround(startDraw * 1000.0f)));
     records->CreateWarPlayers(steps->Players(), battleType);
     steps->SetupSideColors();
     isOpponentMatched = true;
@@ -239,6 +239,8 @@ void WarManager::OnWarPlay_Update() {
 }
 
 void WarManager::OnWarPlay_End() {
+    // No selection outlives play: its panel and the field overlay go with it, by the usual road.
+    PlayerItemManager::Instance().UnSelectCurPlayerForItem();
     steps->EndPlay();
     if (!eventsRegistered) return;
     auto& events = core::ClientEventManager::Instance();
