@@ -162,9 +162,12 @@ private:
             for (const json& side : entry.value("sides", json::array({"player"}))) {
                 const bool player = side == "player";
                 SceneObject& model = Scene().Instantiate(Template(name), &units, Vec3(0.0f), BATTLE_VIEW);
+                // A picture shared by both sides wears a neutral colour where the side's would be.
+                const Vec3 mark = Vector(entry, "markColor", Vec3(-1.0f)) / 255.0f;
                 model.GetComponent<platform::Model>()->SetSideColor(
-                    player ? presentation::ColorManager::PLAYER_MAIN_COLOR
-                           : presentation::ColorManager::OPPONENT_MAIN_COLOR);
+                    entry.contains("markColor") ? platform::Color{mark.x, mark.y, mark.z, 1.0f}
+                    : player                    ? presentation::ColorManager::PLAYER_MAIN_COLOR
+                                                : presentation::ColorManager::OPPONENT_MAIN_COLOR);
                 auto& render = model.AddComponent<RenderAvatarMeshTexCtrl>();
                 render.IsPlayer = player;
                 render.IsMoreDetails = entry.value("detailed", false);

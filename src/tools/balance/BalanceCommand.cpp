@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "ai/BattleTables.h"
 #include "core/MyRandom.h"
 #include "data/DataLimits.h"
 #include "platform/Resources.h"
@@ -46,7 +47,7 @@ int RunBalance(const BalanceOptions& options) {
         return 2;
     }
     if (!options.resources.empty()) platform::Resources::Instance().SetRoot(options.resources);
-    LoadBattleTables();
+    ai::BattleTables::Load();
     MatchSample sample;
     try {
         sample = MatchSample::Spread(options.levelIndex, options.starts, options.offset,
