@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", sandboxOptions.screenshot,
                    "Sandbox: write the last frame to this PNG file");
     cli.add_option("--show", gameSandbox.show,
-                   "Sandbox: the window it opens (dialog, store, advert, loading, loader, none)");
+                   "Sandbox: the window it opens (dialog, store, advert, loading, loader, settings, credits, "
+                   "name, none)");
     app::PlayOptions play;
     std::string script, screens;
     cli.add_flag("--autoplay", play.autoplay,
