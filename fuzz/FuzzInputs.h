@@ -20,6 +20,10 @@ enum class RecordInput : uint8_t { UGC_BYTES, UGC_HEX, USER_BYTES, USER_HEX, COU
 // presentation_files: the first byte modulo COUNT.
 enum class PresentationInput : uint8_t { TAT, SP, UID, COUNT };
 
+// replay_file: the first byte modulo COUNT; HEADER_FIXED rewrites the header's body length and
+// checksum to match the rest, so that mutations reach the body's reader.
+enum class ReplayInput : uint8_t { AS_IS, HEADER_FIXED, COUNT };
+
 // binary_reader: the first byte holds four 2-bit reads, used in turn over the rest of the input.
 enum class ReaderOp : uint8_t { STRING, BYTE, INT32, BYTES };
 constexpr uint8_t ReaderPattern(ReaderOp a, ReaderOp b, ReaderOp c, ReaderOp d) {

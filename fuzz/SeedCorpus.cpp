@@ -10,6 +10,8 @@
 
 #include "FuzzInputs.h"
 #include "FuzzTables.h"
+#include "battle/WarCommandCodec.h"
+#include "battle/replay/ReplayFile.h"
 #include "core/BinaryWriter.h"
 #include "core/ClientEventManager.h"
 #include "core/E2SctInt.h"
@@ -207,6 +209,7 @@ std::map<std::string, int> SeedCorpus::WriteAll() {
     Records();
     PresentationFiles();
     ModelFiles();
+    Replays();
     return written_;
 }
 
@@ -376,6 +379,36 @@ void SeedCorpus::ModelFiles() {
                                {{0, 0, 0, 0}, {0, 1, 0, 0}}};
     m.clips.push_back({"IDLE", {turn, step}});
     Put("model_file", "skinned", 0, platform::GltfWriter::Write(m));
+}
+
+void SeedCorpus::Replays() {
+    // Two armies of the first commander kinds, a few ticks with each kind of command.
+    const auto& kinds = data::WarBaseManager::Instance().CommanderTypeList();
+    battle::WarReplay replay;
+    replay.gameVersion = "0.9.1.1.1";
+    replay.tableHashes = {{"DB/RS", 1}, {"DB/TI", 2}};
+    replay.startIndex = 437;
+    replay.sides.push_back({0, true, true, "PLAYER", {}});
+    replay.sides.push_back({1, false, false, "OPPONENT", {}});
+    for (int32_t slot = 0; slot < 3 && slot < kinds.size; ++slot) {
+        replay.sides[0].army.emplace_back(kinds[slot], slot, slot, slot);
+        replay.sides[1].army.emplace_back(kinds[kinds.size - 1 - slot], slot, 8 - slot, 7 - slot);
+    }
+    const battle::Notification commands[] = {
+        battle::WarCommandCodec::Encode(battle::MoveCommand{0, {12, 30}}),
+        battle::WarCommandCodec::Encode(battle::AttackCommand{100, 1}),
+        battle::WarCommandCodec::Encode(battle::ChangeFormationCommand{2, 5}),
+    };
+    for (int32_t tick = 1; tick <= 12; ++tick)
+        replay.AddTick(tick * 83 % 1000, static_cast<uint32_t>(tick) * 2654435761u,
+                       tick % 4 == 0 ? std::span<const battle::Notification>(commands)
+                                     : std::span<const battle::Notification>());
+    replay.result = battle::WarResultType::DRAW;
+    replay.playerSurvivors = 3;
+    replay.opponentSurvivors = 3;
+    const auto bytes = battle::ReplayFile::Encode(replay);
+    Put("replay_file", "small", static_cast<uint8_t>(ReplayInput::AS_IS), bytes);
+    Put("replay_file", "small-fixed", static_cast<uint8_t>(ReplayInput::HEADER_FIXED), bytes);
 }
 
 }  // namespace fuzz

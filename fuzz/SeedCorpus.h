@@ -4,8 +4,9 @@
 // long-played player (bytes and hex text, and the older record layout), strings from the opponent
 // names, the localisation tables and the edge forms of the string encoding, and small atlas,
 // sheet and icon files from the presentation writers (plus the built ones, when there are small
-// enough ones), and a small skinned model from the glTF writer. Seeds are rewritten on every run; whatever
-// libFuzzer added beside them stays. Needs FuzzTables::LoadOnce() first; main thread only.
+// enough ones), a small skinned model from the glTF writer, and replays from the replay writer. Seeds are
+// rewritten on every run; whatever libFuzzer added beside them stays. Needs FuzzTables::LoadOnce() first;
+// main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -32,6 +33,7 @@ private:
     void Records();
     void PresentationFiles();
     void ModelFiles();
+    void Replays();
     // <out>/<target>/<name>: the selector byte, then `bytes`.
     void Put(std::string_view target, std::string_view name, uint8_t selector,
              std::span<const uint8_t> bytes);

@@ -19,12 +19,33 @@
 namespace app {
 namespace {
 
-// The tap targets, by their object paths under the window manager: the main menu's fight and
-// campaign buttons and the result window's continue button.
+// The tap targets, by their object paths under the window manager: the dialog's OK button, the
+// main menu's fight and campaign buttons and the result window's continue button.
 constexpr const char* CONTENT = "UIRoot/UICamera/ContentRoot/";
 constexpr const char* MENU_FIGHT = "UIWarSceneSelect/Bottom/FightBtn";
 constexpr const char* MENU_CAMPAIGN = "UIWarSceneSelect/Bottom/CampaignPanel/CampaignBtn";
+constexpr const char* DIALOG_OK = "UIConfirmation/Panel/OKBtn";
 constexpr const char* RESULT_CONTINUE = "UIWarResult/Panel/QuitBtn";
+// The main menu's windows between battles, each tapped open and its window awaited in turn (the
+// screens folder gets each one's picture), then closed again. A window whose figures count up
+// has its picture taken again once they have.
+struct TourStop {
+    const char* button;
+    const char* window;
+    int32_t settleFrames = 0;
+};
+constexpr TourStop WINDOW_TOUR[] = {
+    {"UIWarSceneSelect/Bottom/Army/Slot_0/ChangeBtn", "UICMDSelect"},
+    {"UICMDSelect/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/Bottom/Army/Slot_0/Frame", "UICMDDetails", 30},
+    {"UICMDDetails/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/TopRight/SettingsBtn", "UISettings"},
+    {"UISettings/Panel/CreditsBtn", "UICredit"},
+    {"UICredit/Panel/CloseBtn", "UISettings"},
+    {"UISettings/Panel/CloseBtn", "UIWarSceneSelect"},
+    {"UIWarSceneSelect/TopLeft/NamePlate", "UIPlayerNameSettings"},
+    {"UIPlayerNameSettings/Panel/CloseBtn", "UIWarSceneSelect"},
+};
 // A battle lasts at most 1050 ticks of five frames, and its ending 2.5 seconds.
 constexpr int32_t BATTLE_FRAME_LIMIT = 1050 * 5 + 200;
 // Frames into play when a formation is selected for the shot of a battle under way.
@@ -38,6 +59,7 @@ Autoplay::Autoplay(platform::Engine& engine, GameDriver& driver) : engine_(engin
     AddBattle(nullptr, true);  // the tutorial battle, straight after the launch
     AddBattle(MENU_FIGHT, false);
     AddBattle(MENU_CAMPAIGN, false);
+    AddWindowTour();
 }
 
 void Autoplay::Steps(std::string json) {
@@ -76,6 +98,22 @@ void Autoplay::AddBattle(const char* menuButton, bool showSelection) {
     });
 }
 
+void Autoplay::AddWindowTour() {
+    phases_.push_back([this] {
+        std::string steps;
+        for (const TourStop& stop : WINDOW_TOUR) {
+            steps += fmt::format(R"({}{{"step": "tap", "path": "{}{}"}},
+                                    {{"step": "waitUntil", "window": "{}", "frames": 60}},
+                                    {{"step": "wait", "frames": 3}})",
+                                 steps.empty() ? "" : ",", CONTENT, stop.button, stop.window);
+            if (stop.settleFrames > 0)
+                steps += fmt::format(R"(, {{"step": "wait", "frames": {}}}, {{"step": "retakeScreen"}})",
+                                     stop.settleFrames);
+        }
+        Steps("[" + steps + "]");
+    });
+}
+
 bool Autoplay::Finished() const {
     return nextPhase_ == phases_.size() && driver_.StepsDone() &&
            static_cast<int32_t>(summaries_.size()) == SESSION_BATTLES;
@@ -89,8 +127,11 @@ void Autoplay::AfterFrame() {
     const bool resultShown = war != nullptr && war->State() == core::FSMState::WAR_RESULT;
     if (resultShown && !resultShown_) OnResultShown();
     resultShown_ = resultShown;
-    // The next phase once the driver has done the last one's steps, and only after the launch.
     const GameLoader* loader = GameLoader::Instance();
+    // A dialog the launch waits on (a store or a record set aside) is answered as a player would.
+    if (loader != nullptr && loader->WaitsOnADialog() && driver_.StepsDone())
+        Steps(fmt::format(R"([{{"step": "tap", "path": "{}{}"}}])", CONTENT, DIALOG_OK));
+    // The next phase once the driver has done the last one's steps, and only after the launch.
     const bool launched = engine_.Scene().ActiveSceneName() != GameScenes::START_SCENE ||
                           (loader != nullptr && loader->HandedOver());
     while (launched && driver_.StepsDone() && nextPhase_ < phases_.size()) phases_[nextPhase_++]();

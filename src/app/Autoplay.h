@@ -1,8 +1,9 @@
 #pragma once
 // A whole session with no person (`--autoplay`): the launch, the tutorial battle with the
 // player's side fought by a side AI, its result, the main menu, one normal and one campaign
-// battle, back to the main menu. Its phases give the GameDriver script steps one after another
-// (a phase is chosen when the one before is done, so it can look at what the screen shows), and
+// battle, back to the main menu, and a round of its settings, credits and name windows. Its
+// phases give the GameDriver script steps one after another (a phase is chosen when the one
+// before is done, so it can look at what the screen shows), and
 // it keeps the books of each battle: one summary line per battle (type, result, ticks, frames,
 // and the trophy, gold and gem changes) printed when the battle's result is in. With a screens
 // folder it adds the shots that no new window marks: the battle under way with a formation
@@ -42,6 +43,7 @@ private:
         int32_t trophies = 0;
     };
     void AddBattle(const char* menuButton, bool showSelection);
+    void AddWindowTour();
     void Steps(std::string json);
     void OnBattleStarted();
     void OnResultShown();

@@ -24,10 +24,14 @@ const std::vector<KindInfo>& Kinds() {
         {Kind::TAP, "tap", {"path"}},
         {Kind::TAP_CELL, "tapCell", {"row", "col"}},
         {Kind::TAP_FORMATION, "tapFormation", {"id"}},
+        {Kind::TYPE, "type", {"text"}},
+        {Kind::COMPOSE, "compose", {"text"}},
+        {Kind::KEY, "key", {"key"}},
         {Kind::WAIT, "wait", {"frames"}},
         {Kind::WAIT_UNTIL, "waitUntil", {"window", "scene", "warState", "frames"}},
         {Kind::SCREENSHOT, "screenshot", {"file"}},
         {Kind::DUMP, "dump", {"file"}},
+        {Kind::RETAKE_SCREEN, "retakeScreen", {}},
     };
     return kinds;
 }
@@ -57,6 +61,13 @@ public:
         }
         const auto& v = node_.at(key);
         if (!v.is_string() || v.get<std::string>().empty()) Fail(fmt::format("\"{}\" must be a text", key));
+        return v.get<std::string>();
+    }
+    // A text that may be empty.
+    std::string AnyString(const char* key) const {
+        if (!Has(key)) Fail(fmt::format("needs \"{}\"", key));
+        const auto& v = node_.at(key);
+        if (!v.is_string()) Fail(fmt::format("\"{}\" must be a text", key));
         return v.get<std::string>();
     }
 
@@ -117,6 +128,20 @@ std::vector<DriverStep> DriverScript::Parse(std::string_view json, const std::st
             case Kind::TAP_FORMATION:
                 step.id = in.Int("id");
                 break;
+            case Kind::TYPE:
+                step.value = in.String("text");
+                break;
+            case Kind::COMPOSE:
+                step.value = in.AnyString("text");
+                break;
+            case Kind::KEY: {
+                const std::string name = in.String("key");
+                for (const auto& [known, code] : DriverStep::KEYS)
+                    if (known == name) step.key = code;
+                if (step.key == 0)
+                    in.Fail(fmt::format("unknown key \"{}\" (known: Return, Backspace, Escape)", name));
+                break;
+            }
             case Kind::WAIT:
                 step.frames = in.Int("frames");
                 if (step.frames < 0) in.Fail("\"frames\" must not be negative");
@@ -141,6 +166,8 @@ std::vector<DriverStep> DriverScript::Parse(std::string_view json, const std::st
                 break;
             case Kind::DUMP:
                 step.path = in.String("file", false);
+                break;
+            case Kind::RETAKE_SCREEN:
                 break;
         }
         steps.push_back(std::move(step));

@@ -21,6 +21,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UIWidget.h"
 
@@ -65,9 +66,10 @@ bool GameDriver::RunSteps() {
         if (!done) return true;
         ++next_;
         waited_ = 0;
-        // A tap is taken in the next frame; nothing more before it has been.
+        // Input is taken in the next frame; nothing more before it has been.
         if (step.kind == DriverStep::Kind::TAP || step.kind == DriverStep::Kind::TAP_CELL ||
-            step.kind == DriverStep::Kind::TAP_FORMATION)
+            step.kind == DriverStep::Kind::TAP_FORMATION || step.kind == DriverStep::Kind::TYPE ||
+            step.kind == DriverStep::Kind::COMPOSE || step.kind == DriverStep::Kind::KEY)
             return true;
     }
     return true;
@@ -85,6 +87,16 @@ bool GameDriver::RunStep(DriverStep& step) {
         case Kind::TAP_FORMATION:
             Tap(FormationScreenPoint(step));
             return true;
+        case Kind::TYPE:
+            Queue(platform::InputEventType::Text, step.value);
+            return true;
+        case Kind::COMPOSE:
+            Queue(platform::InputEventType::Composition, step.value);
+            return true;
+        case Kind::KEY:
+            Queue(platform::InputEventType::KeyDown, {}, step.key);
+            Queue(platform::InputEventType::KeyUp, {}, step.key);
+            return true;
         case Kind::WAIT:
             return waited_++ >= step.frames;
         case Kind::WAIT_UNTIL:
@@ -99,6 +111,9 @@ bool GameDriver::RunStep(DriverStep& step) {
         case Kind::DUMP:
             Dump(step.path);
             return true;
+        case Kind::RETAKE_SCREEN:
+            RetakeScreen();
+            return true;
     }
     return true;
 }
@@ -111,6 +126,15 @@ void GameDriver::Tap(const platform::Vec2& screen) {
         e.position = screen;
         platform::Input::Instance().Queue(e);
     }
+}
+
+void GameDriver::Queue(platform::InputEventType type, const std::string& text, int32_t key) {
+    platform::InputEvent e;
+    e.type = type;
+    e.text = text;
+    e.cursor = static_cast<int>(platform::Utf8Length(text));  // at the end of the composition
+    e.key = key;
+    platform::Input::Instance().Queue(e);
 }
 
 platform::Vec2 GameDriver::WidgetScreenPoint(const DriverStep& step) const {
@@ -185,9 +209,14 @@ void GameDriver::Dump(const std::string& file) const {
 
 void GameDriver::RecordScreen(const std::string& name) {
     if (screensDir_.empty()) return;
-    const std::string stem = fmt::format("{:02}-{}", shots_++, name);
-    Screenshot(screensDir_ / (stem + ".png"));
-    Dump((screensDir_ / (stem + ".json")).string());
+    lastShot_ = fmt::format("{:02}-{}", shots_++, name);
+    RetakeScreen();
+}
+
+void GameDriver::RetakeScreen() {
+    if (screensDir_.empty() || lastShot_.empty()) return;
+    Screenshot(screensDir_ / (lastShot_ + ".png"));
+    Dump((screensDir_ / (lastShot_ + ".json")).string());
 }
 
 void GameDriver::WatchScreens() {

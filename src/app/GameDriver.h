@@ -12,6 +12,7 @@
 
 #include "app/DriverScript.h"
 #include "platform/Math.h"
+#include "platform/input/InputEvent.h"
 
 namespace platform {
 class Engine;
@@ -37,6 +38,8 @@ public:
     bool StepsDone() const { return next_ >= steps_.size(); }
     // Writes the next numbered screen shot and its state now: "<NN>-<name>.png" and ".json".
     void RecordScreen(const std::string& name);
+    // Writes the last recorded screen's picture and state again, from this frame.
+    void RetakeScreen();
 
 private:
     // Runs steps until one needs another frame; false on a failure.
@@ -44,6 +47,8 @@ private:
     // True when the step is complete; false to look again after the next frame.
     bool RunStep(DriverStep& step);
     void Tap(const platform::Vec2& screen);
+    // Text, a composition or a key, as the window's text input hands them over.
+    void Queue(platform::InputEventType type, const std::string& text, int32_t key = 0);
     platform::Vec2 WidgetScreenPoint(const DriverStep& step) const;
     platform::Vec2 CellScreenPoint(const DriverStep& step, int32_t row, int32_t col) const;
     platform::Vec2 FormationScreenPoint(const DriverStep& step) const;
@@ -59,6 +64,7 @@ private:
     std::filesystem::path screensDir_;
     std::string lastScreen_;
     int32_t shots_ = 0;
+    std::string lastShot_;  // the stem of the last picture written
     WarStateProbe warState_;
     std::string error_;
 };

@@ -19,7 +19,6 @@
 #include "platform/Resources.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/SceneManager.h"
-#include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "presentation/E2AudioController.h"
 #include "presentation/IconManager.h"
@@ -30,6 +29,7 @@
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/LocalizationLoader.h"
+#include "screens/UIConfirmation.h"
 #include "screens/UIGameLoader.h"
 #include "screens/UIManager.h"
 
@@ -38,6 +38,12 @@ namespace {
 
 void LogLoaded(const char* line) {
     platform::Log(platform::LogCategory::Load, "{}", line);
+}
+
+bool DialogOpen() {
+    const screens::UIManager* manager = screens::UIManager::Instance();
+    return manager != nullptr &&
+           dynamic_cast<const screens::UIConfirmation*>(manager->TopWindow()) != nullptr;
 }
 
 }  // namespace
@@ -171,8 +177,6 @@ core::Routine GameLoader::LauchingGame() {
         co_yield nullptr;
     }
     if (!step([] {
-            // Commander models: the unit icon stands in for every kind without a model of its own.
-            presentation::CMDIconModels::RegisterMissing();
             presentation::CMDModelsManager::Instance().LoadData();
             LogLoaded("Loaded - CMDModels");
         }))
@@ -223,10 +227,26 @@ core::Routine GameLoader::LauchingGame() {
     isFinishLaunching = true;
 }
 
+bool GameLoader::WaitsOnADialog() const {
+    return isFinishLaunching && !handedOver && DialogOpen();
+}
+
 void GameLoader::GoToGame() {
-    handedOver = true;
-    // A store file set aside at open was replaced by a new one: the player must hear of it.
-    progress::GameUser::ReportStoreSetAside();
+    if (!handedOver) {
+        // A store file set aside at open was replaced by a new one: the player must hear of it.
+        progress::GameUser::ReportStoreSetAside();
+        if (DialogOpen()) return;
+        handedOver = true;
+    }
+    if (!replayToWatch.empty()) {
+        std::string error;
+        if (!battle::WarManager::WatchReplayFile(replayToWatch, &error)) {
+            failure = error;
+            platform::Log(platform::LogCategory::Load, "{}", failure);
+        }
+        replayToWatch.clear();
+        return;
+    }
     if (progress::UserInfos::Instance().GetTutorialStatus(progress::TutorialStep::WAR_TUTORIAL) > 0)
         GoToWarSceneSelect();
     else

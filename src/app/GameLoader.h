@@ -5,9 +5,12 @@
 // into the first battle and a returning player to the main menu. Instance() is the live one
 // while the start-up scene exists. A step that fails ends the launch where it is: the reason is
 // shown on the start-up window and logged, nothing later runs (the records are not saved) and
-// LaunchFailed() tells the frame loop to end the process with a failure. Main thread only.
+// LaunchFailed() tells the frame loop to end the process with a failure. A dialog the launch
+// showed is answered before the player goes on: the loading window on the way clears every
+// window, and would take the dialog with it unread. Main thread only.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,9 +37,15 @@ public:
     const std::string& Failure() const { return failure; }
     // Set once GoToGame has sent the player on (the scene or the loading window is on its way).
     bool HandedOver() const { return handedOver; }
+    // The launch is done, and a dialog it showed (a store or a record set aside) stands until
+    // the player answers it; only then is the player sent on.
+    bool WaitsOnADialog() const;
     // The start-up window while it exists (the loading window closes it on the way out).
     screens::UIGameLoader* LoaderWindow() const;
     int32_t CurStep() const { return curStep; }
+    // Once the launch is done, play this replay instead of sending the player on (`game --replay`);
+    // an unreadable file fails the launch with the reader's message.
+    static void WatchReplayAtHandOver(std::filesystem::path file) { replayToWatch = std::move(file); }
     // Wall-clock milliseconds of each step's work, index = step (0 to 27).
     const std::array<double, TOTAL_STEPS + 1>& StepMilliseconds() const { return stepMs; }
 
@@ -47,6 +56,7 @@ protected:
 
 private:
     static GameLoader* instance;
+    static inline std::filesystem::path replayToWatch;
 
     core::Routine LauchingGame();
     // Runs one step's work, timed; false (with the failure recorded and shown) when it threw.

@@ -9,9 +9,12 @@
 #include "battle/TickManager.h"
 #include "battle/WarBase.h"
 #include "battle/war/WarManager.h"
+#include "platform/i18n/Localization.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIWidget.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
 #include "screens/UIBehaviour.h"
@@ -24,6 +27,24 @@ nlohmann::json Names(const core::MFList<screens::UIBehaviour*>& list) {
     nlohmann::json names = nlohmann::json::array();
     for (screens::UIBehaviour* wnd : list) names.push_back(wnd->Object().Name());
     return names;
+}
+
+// The shown objects under `object`, keyed by their path below the window.
+void AddShown(const platform::SceneObject& object, const std::string& path, nlohmann::json& shown) {
+    for (const platform::SceneObject* child : object.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        const std::string childPath = path.empty() ? child->Name() : path + "/" + child->Name();
+        nlohmann::json what = nlohmann::json::object();
+        if (const auto* label = child->GetComponent<platform::UILabel>()) {
+            what["text"] = label->Text();
+            if (label->Gradient()) what["gradient"] = true;
+        }
+        if (const auto* widget = child->GetComponent<platform::UIWidget>();
+            widget != nullptr && widget->Alpha() < 1.0f)
+            what["alpha"] = widget->Alpha();
+        shown[childPath] = std::move(what);
+        AddShown(*child, childPath, shown);
+    }
 }
 
 // The battle's formations by command item: what a script taps them by, and where they stand.
@@ -76,9 +97,15 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
     nlohmann::json out;
     out["frame"] = engine.Clock().FrameCount();
     out["scene"] = engine.Scene().ActiveSceneName();
+    out["language"] = platform::Localization::Instance().Language();
     if (const screens::UIManager* ui = screens::UIManager::Instance()) {
         out["windows"] = Names(ui->WindowList());
         out["toppings"] = Names(ui->ToppingList());
+        nlohmann::json shown = nlohmann::json::object();
+        if (const screens::UIBehaviour* top =
+                ui->TopTopping() != nullptr ? ui->TopTopping() : ui->TopWindow())
+            AddShown(top->Object(), "", shown);
+        out["shown"] = shown;
     }
     if (const GameLoader* loader = GameLoader::Instance())
         out["launch"] = {{"step", loader->CurStep()},
@@ -104,6 +131,7 @@ nlohmann::json GameStateDump::Take(platform::Engine& engine) {
     records["gold"] = ugc.GetGold();
     records["gems"] = ugc.GetGem();
     records["trophies"] = ugc.GetTrophies();
+    records["playerName"] = user.PlayerName();
     nlohmann::json slots = nlohmann::json::array();
     if (ugc.IsLoaded())
         for (int32_t i = 0; i < progress::UGCInfos::DRAVEL_SLOT_COUNT; ++i)

@@ -4,7 +4,9 @@
 // battle's tick while one is loaded, and the records' gold, gems, trophies, army slots and
 // tutorial steps. Also the short name of what the screen shows: the top topping, else the top
 // window, else the scene. The war part (state, battle type, result, tick, and each formation's
-// command item id, side, shape and cell) while a war lifecycle exists. Reads only; main thread.
+// command item id, side, shape and cell) while a war lifecycle exists. "shown" lists what the top
+// window shows: each of its objects active on screen by its path under the window, with a
+// label's text, a gradient when on and a widget's alpha below 1. Reads only; main thread.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 

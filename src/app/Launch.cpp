@@ -103,7 +103,7 @@ int RunGame(platform::Engine& engine, const PlayOptions& options) {
             if (driver) driver->RecordScreen("LaunchFailed");
             if (headless) return 1;
         }
-        if (loader->HandedOver() && !reported) {
+        if ((loader->HandedOver() || loader->WaitsOnADialog()) && !reported) {
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             std::printf("%s\n", LaunchSummary(*loader, ms, frames).c_str());
             std::fflush(stdout);

@@ -1,7 +1,9 @@
 #pragma once
 // The wire keys of the battle's command notifications and lockstep tick messages, in one place:
-// the command codec (WarCommandCodec) and the tick messages' encoders use these and no literal.
-// Changing one changes the recorded and the network format.
+// the command codec (WarCommandCodec), the tick messages' encoders and the tests that read
+// notifications use these and no literal; only the tests of the codec and of the notification
+// container spell them out, to pin the format. Changing one changes the recorded and the network
+// format.
 namespace battle {
 
 struct GameStrings {

@@ -19,4 +19,19 @@ enum class PlayerWarResultType : int32_t {
     DRAW = 3,
 };
 
+// "PLAYER_WIN", "OPPONENT_WIN", "DRAW" or "NONE", as replays and batch summaries print it.
+constexpr const char* WarResultTypeName(WarResultType result) {
+    switch (result) {
+        case WarResultType::PLAYER_WIN:
+            return "PLAYER_WIN";
+        case WarResultType::OPPONENT_WIN:
+            return "OPPONENT_WIN";
+        case WarResultType::DRAW:
+            return "DRAW";
+        case WarResultType::NONE:
+            break;
+    }
+    return "NONE";
+}
+
 }  // namespace battle

@@ -12,6 +12,8 @@ class RandomStream {
 public:
     explicit RandomStream(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
+    // The seed that resumes the stream from here: Seed(State()) draws what this stream draws next.
+    uint64_t State() const { return state_; }
 
     float Value();                                     // uniform in [0, 1]
     int32_t Range(int32_t min, int32_t maxExclusive);  // min when max <= min

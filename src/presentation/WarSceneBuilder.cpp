@@ -14,6 +14,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UIModelView.h"
 #include "presentation/CameraCtrls.h"
 #include "presentation/WarGround.h"
 
@@ -34,6 +35,8 @@ void WarSceneBuilder::Build(platform::SceneManager& scene) {
     scene.Build([&scene] {
         auto& camera = scene.CreateObject(CAMERA_NAME).AddComponent<platform::Camera>();
         camera.SetOrthographic(true);
+        // The screens' commander models stand in UI space; only their own cameras draw them.
+        camera.SetCullingMask(~(1u << platform::UIModelView::MODEL_LAYER));
         camera.SetBackgroundColor(BACKGROUND);
         auto& cameraCtrls = camera.Object().AddComponent<CameraCtrls>();
 

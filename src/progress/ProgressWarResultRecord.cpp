@@ -1,21 +1,16 @@
 #include "progress/ProgressWarResultRecord.h"
 
+#include <utility>
+
 #include "progress/GameUser.h"
 
 namespace progress {
 
 ProgressWarResultRecord::ProgressWarResultRecord(CampaignCountSource totalCampaigns_)
-    : ProgressWarResultRecord(
-          UGCInfos::Instance(), std::move(totalCampaigns_), [] { return GameUser::GetCurLevel(); },
-          // Staged only: the passed level reaches the disk in Save's transaction, with its reward.
-          [] { GameUser::StagePassCurLevel(); }) {}
+    : ProgressWarResultRecord(UGCInfos::Instance(), std::move(totalCampaigns_)) {}
 
-ProgressWarResultRecord::ProgressWarResultRecord(UGCInfos& record_, CampaignCountSource totalCampaigns_,
-                                                 CurLevelSource curLevel_, PassLevel passLevel_)
-    : record(record_),
-      totalCampaigns(std::move(totalCampaigns_)),
-      curLevel(std::move(curLevel_)),
-      passLevel(std::move(passLevel_)) {}
+ProgressWarResultRecord::ProgressWarResultRecord(UGCInfos& record_, CampaignCountSource totalCampaigns_)
+    : record(record_), totalCampaigns(std::move(totalCampaigns_)) {}
 
 void ProgressWarResultRecord::ApplyMatchResult(battle::PlayerWarResultType playerWarResult) {
     record.ApplyMatchResult(playerWarResult);
@@ -24,6 +19,15 @@ void ProgressWarResultRecord::ApplyMatchResult(battle::PlayerWarResultType playe
 void ProgressWarResultRecord::ApplyCommanderMatchResult(data::TroopType wbType,
                                                         battle::PlayerWarResultType playerWarResult) {
     record.GetFormationInfosByType(wbType).ApplyMatchResult(playerWarResult);
+}
+
+int32_t ProgressWarResultRecord::GetCurCampaignLevel() const {
+    return GameUser::GetCurLevel();
+}
+
+void ProgressWarResultRecord::PassCurCampaignLevel() {
+    // Staged only: the passed level reaches the disk in Save's transaction, with its reward.
+    GameUser::StagePassCurLevel();
 }
 
 void ProgressWarResultRecord::Save() {

@@ -16,13 +16,10 @@ namespace progress {
 class ProgressWarResultRecord : public battle::IWarResultRecord {
 public:
     using CampaignCountSource = std::function<int32_t()>;
-    using CurLevelSource = std::function<int32_t()>;
-    using PassLevel = std::function<void()>;
 
-    // The game's own record and stored campaign level.
+    // The game's own record, or another one (tests); the campaign level is always the stored one.
     explicit ProgressWarResultRecord(CampaignCountSource totalCampaigns);
-    ProgressWarResultRecord(UGCInfos& record, CampaignCountSource totalCampaigns, CurLevelSource curLevel,
-                            PassLevel passLevel);
+    ProgressWarResultRecord(UGCInfos& record, CampaignCountSource totalCampaigns);
 
     void ApplyMatchResult(battle::PlayerWarResultType playerWarResult) override;
     void ApplyCommanderMatchResult(data::TroopType wbType,
@@ -30,16 +27,14 @@ public:
     void AddGold(int32_t diff) override { record.AddGold(diff); }
     void AddGem(int32_t diff) override { record.AddGem(diff); }
     void IncrTrophies() override { record.IncrTrophies(); }
-    int32_t GetCurCampaignLevel() const override { return curLevel(); }
+    int32_t GetCurCampaignLevel() const override;
     int32_t TotalCampaignsCount() const override { return totalCampaigns(); }
-    void PassCurCampaignLevel() override { passLevel(); }
+    void PassCurCampaignLevel() override;
     void Save() override;
 
 private:
     UGCInfos& record;
     CampaignCountSource totalCampaigns;
-    CurLevelSource curLevel;
-    PassLevel passLevel;
 };
 
 }  // namespace progress

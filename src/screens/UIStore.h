@@ -1,7 +1,8 @@
 #pragma once
-// The store window ("UIStore"): the gold offer (watch a rewarded advert for gold) and the
-// player's balances. Each time it comes up it shows the offer and hides the placeholder icon.
-// Opened by StoreUtils::OpenStoreWnd through the progress hook; closed through the stack.
+// The store window ("UIStore"): the gold offer (watch a rewarded advert for gold), beside it
+// the gem offer (its button's click action) and the player's balances. Each time it comes up
+// it shows the gold offer and hides the placeholder icon. Opened by StoreUtils::OpenStoreWnd
+// through the progress hook; closed through the stack.
 //
 // Template fields (child paths): "AdsOfferObj", "IconObj", "WatchBtn" (starts the gold advert),
 // "CloseBtn" (optional).

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
@@ -14,9 +16,9 @@
 #include "tools/DataBuild.h"
 #include "tools/DataDump.h"
 #include "tools/ModelBuild.h"
-#include "tools/StandInArtFiles.h"
 #include "tools/bake/BakeRun.h"
 #include "tools/balance/BalanceCommand.h"
+#include "tools/battle/BattleCommand.h"
 
 namespace tools {
 namespace {
@@ -40,20 +42,6 @@ int RunBuild(const std::string& content, const std::string& out) {
     return 0;
 }
 
-// The stand-in art from the tables the data build wrote into `out`.
-int RunStandIns(const std::string& out) {
-    auto start = std::chrono::steady_clock::now();
-    platform::Resources::Instance().SetRoot(out);
-    data::TroopsManager::Instance().LoadDatas();
-    data::WarBaseManager::Instance().LoadDatas();
-    data::FormationManager::Instance().LoadDatas();
-    const auto files = StandInArtFiles::Make();
-    StandInArtFiles::WriteTo(files, out);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("Wrote %zu stand-in art files into %s in %.1f ms\n", files.size(), out.c_str(), ms);
-    return 0;
-}
-
 int RunModels(const std::string& content, const std::string& out) {
     auto start = std::chrono::steady_clock::now();
     ModelBuild build(content);
@@ -70,9 +58,26 @@ int RunModels(const std::string& content, const std::string& out) {
     return 0;
 }
 
-int RunBake(const BakeRun::Options& options) {
+// The baking code's sources, one path a line.
+std::vector<std::filesystem::path> ReadCodeList(const std::string& file) {
+    std::vector<std::filesystem::path> code;
+    if (file.empty()) return code;
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("bake: cannot read the code list " + file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) code.emplace_back(line);
+    return code;
+}
+
+int RunBake(BakeRun::Options options, const std::string& codeList) {
     auto start = std::chrono::steady_clock::now();
+    options.code = ReadCodeList(codeList);
     const BakeRun::Figures figures = BakeRun::Run(options);
+    if (figures.upToDate) {
+        std::printf("The bake in %s is up to date (inputs %.12s)\n", options.out.string().c_str(),
+                    figures.inputs.c_str());
+        return 0;
+    }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "Baked %d animation groups, %d icon groups, %d stills and %d effects into %s in %.1f s (%lld "
@@ -96,11 +101,6 @@ int RunGameTool(int argc, char** argv) {
     build->add_option("--content", content, "The content folder (holding tables/*.json)");
     build->add_option("--out", out, "The resources folder to write DB/<NAME>.bytes into")->required();
 
-    std::string standInOut;
-    auto* standIns = cli.add_subcommand(
-        "standins", "Write the stand-in atlases, icons and effect sheet beside the built tables");
-    standIns->add_option("--out", standInOut, "The resources folder the data build wrote")->required();
-
     std::string modelsContent = "content";
     std::string modelsOut;
     auto* models = cli.add_subcommand("models", "Build the glTF models from content/models");
@@ -108,7 +108,8 @@ int RunGameTool(int argc, char** argv) {
     models->add_option("--out", modelsOut, "The resources folder to write Models/.../<NAME>.glb into")
         ->required();
 
-    BakeRun::Options bakeOptions{"content", {}, {}};
+    BakeRun::Options bakeOptions;
+    bakeOptions.content = "content";
     auto* bake =
         cli.add_subcommand("bake", "Render the models into the atlases, icons and effect sheet (EGL)");
     bake->add_option("--content", bakeOptions.content, "The content folder (holding bake/bake.json)");
@@ -117,6 +118,10 @@ int RunGameTool(int argc, char** argv) {
         ->required();
     bake->add_option("--out", bakeOptions.out, "The folder the bake writes Resources/ and TMP/ into")
         ->required();
+    std::string codeList;
+    bake->add_option("--code-list", codeList,
+                     "A file naming the baking code's sources, one a line: a change in them rebakes");
+    bake->add_flag("--force", bakeOptions.force, "Bake even when the last output is up to date");
 
     std::string resources;
     std::string path;
@@ -136,12 +141,32 @@ int RunGameTool(int argc, char** argv) {
     balance->add_option("--json", balanceOptions.jsonPath, "Also write the matrix and the verdict as JSON");
     balance->add_option("--resources", balanceOptions.resources, "The resources folder holding DB/");
 
+    BattleOptions battleOptions;
+    auto* battles =
+        cli.add_subcommand("battle", "Fight battles headless, both sides under the side AI, and sum them up");
+    battles->add_option("--count", battleOptions.count, "Battles to fight");
+    battles->add_option("--seed", battleOptions.seed, "Battle i is seeded with SEED + i");
+    battles->add_option("--jobs", battleOptions.jobs, "Processes fighting in parallel");
+    battles->add_option("--player", battleOptions.playerArmy,
+                        "The player's army: [N*]KIND[:LEVEL[:SHAPE]],...");
+    battles->add_option("--opponent", battleOptions.opponentArmy, "The opponent's army, as --player");
+    battles->add_option("--level", battleOptions.level,
+                        "The level index of formations given without one (0..8)");
+    battles->add_option("--campaign", battleOptions.campaign,
+                        "The opponent is this campaign level's army (1..)");
+    battles->add_option("--record", battleOptions.recordDir, "Write every battle's replay into this folder");
+    battles->add_option("--json", battleOptions.jsonPath, "Write the summary and every battle as JSON");
+    battles->add_option("--csv", battleOptions.csvPath, "Write every battle as CSV");
+    battles->add_flag("--matrix", battleOptions.matrix,
+                      "The balance command's win matrix of every troop kind");
+    battles->add_option("--resources", battleOptions.resources, "The resources folder holding DB/");
+
     CLI11_PARSE(cli, argc, argv);
     try {
+        if (battles->parsed()) return RunBattles(battleOptions);
         if (build->parsed()) return RunBuild(content, out);
-        if (standIns->parsed()) return RunStandIns(standInOut);
         if (models->parsed()) return RunModels(modelsContent, modelsOut);
-        if (bake->parsed()) return RunBake(bakeOptions);
+        if (bake->parsed()) return RunBake(bakeOptions, codeList);
         if (balance->parsed()) return RunBalance(balanceOptions);
         std::filesystem::path root =
             resources.empty() ? platform::Resources::Instance().Root() : std::filesystem::path(resources);

@@ -1,12 +1,12 @@
 #pragma once
 // The model build: every definition under content/models/troops and content/models/commanders
 // becomes a glTF binary under the resources, troops as "Models/Units/<TYPE>.glb", commanders as
-// "Models/CMD/<TYPE>.glb", and the effect models under content/models/effects as
-// "Models/Effects/<NAME>.glb"; each is an object template by that path. (The screens' commander
-// templates under "Prefabs/CMD" stay the stand-ins until the game switches to these.) A troop or commander
-// file's name must be a troop or commander TroopType name of its folder, and every model must carry the clips
-// IDLE, RUN and ATTACK, commanders also <TYPE>_STUN. Any fault stops the whole build before a
-// file is written; an unchanged model keeps its file (and its date). Run by `gametool models`.
+// "Prefabs/CMD/<TYPE>.glb" (the templates the screens show), and the effect models under
+// content/models/effects as "Models/Effects/<NAME>.glb"; each is an object template by that path.
+// A troop or commander file's name must be a troop or commander TroopType name of its folder, and
+// every model must carry the clips IDLE, RUN and ATTACK, commanders also <TYPE>_STUN. Any fault stops the
+// whole build before a file is written; an unchanged model keeps its file (and its date). Run by `gametool
+// models`.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,12 +18,12 @@ namespace tools {
 class ModelBuild {
 public:
     static constexpr const char* UNITS_FOLDER = "Models/Units";
-    static constexpr const char* COMMANDERS_FOLDER = "Models/CMD";
+    static constexpr const char* COMMANDERS_FOLDER = "Prefabs/CMD";
     static constexpr const char* EFFECTS_FOLDER = "Models/Effects";
 
     struct Built {
         std::string name;          // the TroopType name
-        std::string resourcePath;  // "Models/CMD/CMD_ARCHER_1"
+        std::string resourcePath;  // "Prefabs/CMD/CMD_ARCHER_1"
         std::vector<uint8_t> bytes;
     };
 

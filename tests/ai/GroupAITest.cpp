@@ -11,6 +11,7 @@
 #include "AIBattleFixture.h"
 #include "ai/FormationAIData.h"
 #include "ai/FormationAIDataManager.h"
+#include "battle/GameStrings.h"
 #include "data/TroopsManager.h"
 
 using core::WarPos;
@@ -19,6 +20,9 @@ using namespace aitest;
 using ai::GroupAI;
 
 namespace {
+
+// The command notifications' keys.
+using K = battle::GameStrings;
 
 // Swordsmen (items 0, 100), longbowmen (1, 101) and crossbowmen (2, 102) a side, and lancers
 // (3) for the player, deployed. The opponent's groups are driven by `opponentSide`, the
@@ -208,7 +212,10 @@ TEST_F(GroupAITest, ARetreatingGroupKeepsRetreatingAndStepsAwayFromTheEnemyComma
     // level with him, does not move.
     group->Update_PerTick(Now());
     EXPECT_EQ(group->State(), FSMState::FOR_AI_FIGHT_AWAY);
-    EXPECT_EQ(Queue(), (std::vector<Entries>{{{"i", 100}, {"t", 1}, {"r", 10}, {"e", 25}}}));
+    EXPECT_EQ(Queue(), (std::vector<Entries>{{{K::ITEM_KEY_ITEM_ID, 100},
+                                              {K::ITEM_KEY_ACTION_TYPE, 1},
+                                              {K::ITEM_KEY_ROW, 10},
+                                              {K::ITEM_KEY_COL, 25}}}));
     EXPECT_GE(group->nextUpdateMovementTick, Now());
     EXPECT_LE(group->nextUpdateMovementTick, Now() + 12);
 
@@ -223,11 +230,11 @@ TEST_F(GroupAITest, ARetreatingGroupKeepsRetreatingAndStepsAwayFromTheEnemyComma
         const auto queue = Queue();
         ASSERT_EQ(queue.size(), 1u);
         const battle::Notification move = items.PendingNotifications()[0];
-        EXPECT_EQ(move.Get("t"), 1);
-        EXPECT_GE(10 - move.Get("r"), 2);
-        EXPECT_LE(10 - move.Get("r"), 5);
-        EXPECT_GE(move.Get("e") - 30, 1);
-        EXPECT_LE(move.Get("e") - 30, 5);
+        EXPECT_EQ(move.Get(K::ITEM_KEY_ACTION_TYPE), 1);
+        EXPECT_GE(10 - move.Get(K::ITEM_KEY_ROW), 2);
+        EXPECT_LE(10 - move.Get(K::ITEM_KEY_ROW), 5);
+        EXPECT_GE(move.Get(K::ITEM_KEY_COL) - 30, 1);
+        EXPECT_LE(move.Get(K::ITEM_KEY_COL) - 30, 5);
     }
 }
 
@@ -242,7 +249,9 @@ TEST_F(GroupAITest, OutsideARetreatTheGroupOrdersAnAttackWhichTheNextTickApplies
     EXPECT_TRUE(Queue().empty());
 
     group->TryToUpdateMovement(Now() + 1);
-    EXPECT_EQ(Queue(), (std::vector<Entries>{{{"i", 100}, {"t", 2}, {"1", 1}}}));
+    EXPECT_EQ(Queue(),
+              (std::vector<Entries>{
+                  {{K::ITEM_KEY_ITEM_ID, 100}, {K::ITEM_KEY_ACTION_TYPE, 2}, {K::ITEM_KEY_ENEMY, 1}}}));
     EXPECT_EQ(Form(100)->expectedTargetEnemy, nullptr);
     RunTick();
     EXPECT_EQ(Form(100)->expectedTargetEnemy, Form(1));
@@ -279,7 +288,7 @@ TEST_F(GroupAITest, WhileRetreatingTheTargetSearchRedrawsTheThresholdsEvenForThe
     EXPECT_GE(group->awayFactor, 0.0f);
     EXPECT_LE(group->awayFactor, group->lauchATKFactor * 0.5f);
     ASSERT_EQ(Queue().size(), 1u) << "the shape choice runs again";
-    EXPECT_EQ(items.PendingNotifications()[0].Get("t"), 0);
+    EXPECT_EQ(items.PendingNotifications()[0].Get(K::ITEM_KEY_ACTION_TYPE), 0);
 }
 
 TEST_F(GroupAITest, TheAttackThresholdFollowsTheStrengthRatioAndIsLowerAgainstAFavouriteKind) {
@@ -363,7 +372,9 @@ TEST_F(GroupAITest, TheShapeSuitsTheTargetsKindDirectionAndTheChanceOfAKill) {
         group->curForAIData = nullptr;
         ClearQueue();
         EXPECT_TRUE(group->TryToUpdateFormation());
-        EXPECT_EQ(Queue(), (std::vector<Entries>{{{"i", c.mainItem}, {"t", 0}, {"f", c.expected}}}));
+        EXPECT_EQ(Queue(), (std::vector<Entries>{{{K::ITEM_KEY_ITEM_ID, c.mainItem},
+                                                  {K::ITEM_KEY_ACTION_TYPE, 0},
+                                                  {K::ITEM_KEY_INDEX, c.expected}}}));
         ASSERT_NE(group->curForAIData, nullptr);
         EXPECT_EQ(group->curForAIData->MainForIndex, c.expected);
     }

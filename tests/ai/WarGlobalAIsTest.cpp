@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "AIBattleFixture.h"
+#include "battle/GameStrings.h"
 
 using namespace aitest;
 
 namespace {
+
+// The command notifications' keys.
+using K = battle::GameStrings;
 
 class WarGlobalAIsTest : public AIBattleTest {
 protected:
@@ -105,22 +109,22 @@ TEST_F(WarGlobalAIsTest, TwoSideAIsFightABattleWithNothingButTheCommandsAPlayerH
            formations.OpponentActivedFormationCount() > 0) {
         // Every queued command is one a command item builds: its own id and a known kind.
         for (const battle::Notification& n : items.PendingNotifications()) {
-            const int32_t id = n.Get("i");
+            const int32_t id = n.Get(K::ITEM_KEY_ITEM_ID);
             const bool playerSide = id < 100;
-            switch (n.Get("t")) {
+            switch (n.Get(K::ITEM_KEY_ACTION_TYPE)) {
                 case 0:
-                    EXPECT_GE(n.Get("f"), 0);
-                    EXPECT_LE(n.Get("f"), 7);
+                    EXPECT_GE(n.Get(K::ITEM_KEY_INDEX), 0);
+                    EXPECT_LE(n.Get(K::ITEM_KEY_INDEX), 7);
                     break;
                 case 1:
-                    EXPECT_TRUE(n.Has("r") && n.Has("e"));
+                    EXPECT_TRUE(n.Has(K::ITEM_KEY_ROW) && n.Has(K::ITEM_KEY_COL));
                     break;
                 case 2:
-                    EXPECT_NE(n.Get("1") < 100, playerSide) << "an attack on a friend";
+                    EXPECT_NE(n.Get(K::ITEM_KEY_ENEMY) < 100, playerSide) << "an attack on a friend";
                     ++attacks[playerSide ? 0 : 1];
                     break;
                 default:
-                    ADD_FAILURE() << "unknown command " << n.Get("t");
+                    ADD_FAILURE() << "unknown command " << n.Get(K::ITEM_KEY_ACTION_TYPE);
             }
         }
         RunTick();

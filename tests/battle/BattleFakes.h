@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/Bullet.h"
+#include "battle/GameStrings.h"
 #include "battle/IAttackableItem.h"
 #include "battle/IFormItemDirectory.h"
 #include "battle/TickParticipants.h"
@@ -135,7 +136,8 @@ public:
         if (items == nullptr) {
             text += " null";
         } else {
-            for (const Notification& n : *items) text += " " + std::to_string(n.Get("i"));
+            for (const Notification& n : *items)
+                text += " " + std::to_string(n.Get(GameStrings::ITEM_KEY_ITEM_ID));
         }
         Log(text);
     }
@@ -153,7 +155,10 @@ public:
     void JudgeWar(int32_t tick) override { Log("judge " + std::to_string(tick)); }
     float GetFps() const override { return fps; }
 
-    void Queue(int32_t itemId) { queue.Add(Notification{{"i", itemId}, {"t", 1}}); }
+    void Queue(int32_t itemId) {
+        queue.Add(
+            Notification{{GameStrings::ITEM_KEY_ITEM_ID, itemId}, {GameStrings::ITEM_KEY_ACTION_TYPE, 1}});
+    }
 
     std::vector<std::string> CallsOf(int frame) const {
         std::vector<std::string> calls;

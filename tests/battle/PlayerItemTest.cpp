@@ -9,7 +9,7 @@
 #include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
-#include "battle/ItemsParticipants.h"
+#include "battle/GameStrings.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
@@ -25,6 +25,7 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "support/ItemsBattle.h"
 #include "support/RecordingCommandItemHooks.h"
 #include "support/RecordingWarCameraCtrl.h"
 
@@ -33,11 +34,13 @@ namespace battle {
 using core::WarPos;
 namespace {
 
+// The command notifications' keys.
+using K = battle::GameStrings;
+
 using battle::WarTutorialStep;
 using data::TroopType;
 
-using testing::ItemsManagers;
-using testing::PrepareItemsBattle;
+using testsupport::ItemsManagers;
 
 // The battle input controller's tap stack: newest handler first, the battlefield's last.
 class TapStack final : public IWarClickHandlers {
@@ -94,7 +97,10 @@ private:
 // Two sides of real formations on a real grid, driven tick by tick through the tick engine.
 class PlayerItemTest : public ::testing::Test {
 protected:
-    void SetUp() override { PrepareItemsBattle(scene, camera, items, ticks, participants); }
+    void SetUp() override {
+        testsupport::LoadItemsTables();
+        testsupport::OpenItemsBattle(scene, camera, items, ticks, participants);
+    }
     void TearDown() override {
         items.Clear();
         FormationManager::Instance().Clear();
@@ -237,9 +243,13 @@ TEST_F(PlayerItemTest, CommandsAreQueuedOnlyWhileTheyCanApplyAndTakeEffectNextTi
     Item(0)->ATK(nullptr);
     Item(0)->ChangeFormation(3);
     Item(0)->ATK(Item(101));
-    EXPECT_EQ(Queue(), (Entries{{{"i", 0}, {"t", 1}, {"r", 5}, {"e", 40}},
-                                {{"i", 0}, {"t", 0}, {"f", 3}},
-                                {{"i", 0}, {"t", 2}, {"1", 101}}}));
+    EXPECT_EQ(Queue(),
+              (Entries{{{K::ITEM_KEY_ITEM_ID, 0},
+                        {K::ITEM_KEY_ACTION_TYPE, 1},
+                        {K::ITEM_KEY_ROW, 5},
+                        {K::ITEM_KEY_COL, 40}},
+                       {{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 0}, {K::ITEM_KEY_INDEX, 3}},
+                       {{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 2}, {K::ITEM_KEY_ENEMY, 101}}}));
     EXPECT_EQ(Form(0)->CurFormationIndex(), 0);
     EXPECT_TRUE(hooks.formParticles.calls.empty());  // only a selected item shows the shape effect
 
@@ -261,19 +271,33 @@ TEST_F(PlayerItemTest, BrokenCraftedAndStaleNotificationsAreDroppedAndTheTickGoe
     RunTick();
     const WarPos start = Form(0)->expectedTargetPos;
     const std::vector<Notification> dropped = {
-        Notification{{"t", 1}, {"r", 3}, {"e", 3}},             // no item
-        Notification{{"i", 0}, {"r", 3}, {"e", 3}},             // no type
-        Notification{{"i", 42}, {"t", 1}, {"r", 3}, {"e", 3}},  // no such item
-        Notification{{"i", 0}, {"t", 1}, {"r", 3}},             // move without a column
-        Notification{{"i", 0}, {"t", 0}},                       // shape without an index
-        Notification{{"i", 0}, {"t", 0}, {"f", 9}},             // no such shape
-        Notification{{"i", 0}, {"t", 2}},                       // attack without a target
-        Notification{{"i", 0}, {"t", 2}, {"1", 1}},             // attack on a friend
-        Notification{{"i", 0}, {"t", 2}, {"1", 555}},           // attack on nothing
-        Notification{{"i", 0}, {"t", 7}, {"r", 3}, {"e", 3}},   // unknown command
+        Notification{{K::ITEM_KEY_ACTION_TYPE, 1}, {K::ITEM_KEY_ROW, 3}, {K::ITEM_KEY_COL, 3}},  // no item
+        Notification{{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ROW, 3}, {K::ITEM_KEY_COL, 3}},      // no type
+        Notification{{K::ITEM_KEY_ITEM_ID, 42},
+                     {K::ITEM_KEY_ACTION_TYPE, 1},
+                     {K::ITEM_KEY_ROW, 3},
+                     {K::ITEM_KEY_COL, 3}},  // no such item
+        Notification{{K::ITEM_KEY_ITEM_ID, 0},
+                     {K::ITEM_KEY_ACTION_TYPE, 1},
+                     {K::ITEM_KEY_ROW, 3}},                                    // move without a column
+        Notification{{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 0}},  // shape without an index
+        Notification{
+            {K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 0}, {K::ITEM_KEY_INDEX, 9}},  // no such shape
+        Notification{{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 2}},  // attack without a target
+        Notification{{K::ITEM_KEY_ITEM_ID, 0},
+                     {K::ITEM_KEY_ACTION_TYPE, 2},
+                     {K::ITEM_KEY_ENEMY, 1}},  // attack on a friend
+        Notification{{K::ITEM_KEY_ITEM_ID, 0},
+                     {K::ITEM_KEY_ACTION_TYPE, 2},
+                     {K::ITEM_KEY_ENEMY, 555}},  // attack on nothing
+        Notification{{K::ITEM_KEY_ITEM_ID, 0},
+                     {K::ITEM_KEY_ACTION_TYPE, 7},
+                     {K::ITEM_KEY_ROW, 3},
+                     {K::ITEM_KEY_COL, 3}},  // unknown command
     };
     for (const Notification& n : dropped) items.NotifyItemInfos(n);
-    items.NotifyItemInfos(Notification{{"i", 1}, {"t", 1}, {"r", 4}, {"e", 44}});
+    items.NotifyItemInfos(Notification{
+        {K::ITEM_KEY_ITEM_ID, 1}, {K::ITEM_KEY_ACTION_TYPE, 1}, {K::ITEM_KEY_ROW, 4}, {K::ITEM_KEY_COL, 44}});
     RunTick();
     EXPECT_EQ(Form(0)->expectedTargetPos, start);
     EXPECT_EQ(Form(0)->expectedTargetEnemy, nullptr);
@@ -282,7 +306,8 @@ TEST_F(PlayerItemTest, BrokenCraftedAndStaleNotificationsAreDroppedAndTheTickGoe
     items.ProcessItems(nullptr);
 
     // An enemy that ended since the order was given is no longer attacked, nor attackable.
-    items.NotifyItemInfos(Notification{{"i", 0}, {"t", 2}, {"1", 100}});
+    items.NotifyItemInfos(
+        Notification{{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 2}, {K::ITEM_KEY_ENEMY, 100}});
     Form(100)->Dismiss();
     RunTick();
     EXPECT_EQ(Form(0)->expectedTargetEnemy, nullptr);
@@ -328,7 +353,8 @@ TEST_F(PlayerItemTest, AChosenShapeOrAnEndedFormationEndsTheSelection) {
     auto& bus = core::ClientEventManager::Instance();
     items.OnSelectedPlayerFormationItem(Item(1));
     bus.FireEvent(core::ClientEvent::CE_FORMATION_INDEX_CHOSEN, 5);
-    EXPECT_EQ(Queue(), (Entries{{{"i", 1}, {"t", 0}, {"f", 5}}}));
+    EXPECT_EQ(Queue(),
+              (Entries{{{K::ITEM_KEY_ITEM_ID, 1}, {K::ITEM_KEY_ACTION_TYPE, 0}, {K::ITEM_KEY_INDEX, 5}}}));
     ASSERT_EQ(hooks.formParticles.calls.size(), 1u);
     const WarPos cell = Form(1)->CurPos();
     EXPECT_EQ(hooks.formParticles.calls[0].formIndex, 5);
@@ -363,7 +389,8 @@ TEST_F(PlayerItemTest, TapsWhileSelectedBecomeOrdersAndEndTheSelection) {
     // Next to an enemy commander: an attack.
     const WarPos enemyCmd = CommanderCell(101);
     EXPECT_TRUE(taps.Tap(scene, ScreenOf(enemyCmd + WarPos(1, 1))));
-    EXPECT_EQ(Queue(), (Entries{{{"i", 0}, {"t", 2}, {"1", 101}}}));
+    EXPECT_EQ(Queue(),
+              (Entries{{{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 2}, {K::ITEM_KEY_ENEMY, 101}}}));
     EXPECT_FALSE(Item(0)->IsSelected());
     EXPECT_TRUE(hooks.steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_ATK));
     EXPECT_FALSE(hooks.steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_MOVEMENT));
@@ -381,16 +408,22 @@ TEST_F(PlayerItemTest, TapsWhileSelectedBecomeOrdersAndEndTheSelection) {
     ASSERT_TRUE(found);
     items.OnSelectedPlayerFormationItem(Item(0));
     EXPECT_TRUE(taps.Tap(scene, ScreenOf(troopCell)));
-    EXPECT_EQ(Queue().back(), (std::vector<std::pair<std::string, int32_t>>{
-                                  {"i", 0}, {"t", 1}, {"r", troopCell.Row}, {"e", troopCell.Col}}));
+    EXPECT_EQ(Queue().back(),
+              (std::vector<std::pair<std::string, int32_t>>{{K::ITEM_KEY_ITEM_ID, 0},
+                                                            {K::ITEM_KEY_ACTION_TYPE, 1},
+                                                            {K::ITEM_KEY_ROW, troopCell.Row},
+                                                            {K::ITEM_KEY_COL, troopCell.Col}}));
     EXPECT_TRUE(hooks.steps.IsTutorialFinished(WarTutorialStep::WAR_CMD_MOVEMENT));
 
     // On another of the player's formations: a move, not a new selection.
     items.OnSelectedPlayerFormationItem(Item(0));
     const WarPos friendCmd = CommanderCell(1);
     EXPECT_TRUE(taps.Tap(scene, ScreenOf(friendCmd)));
-    EXPECT_EQ(Queue().back(), (std::vector<std::pair<std::string, int32_t>>{
-                                  {"i", 0}, {"t", 1}, {"r", friendCmd.Row}, {"e", friendCmd.Col}}));
+    EXPECT_EQ(Queue().back(),
+              (std::vector<std::pair<std::string, int32_t>>{{K::ITEM_KEY_ITEM_ID, 0},
+                                                            {K::ITEM_KEY_ACTION_TYPE, 1},
+                                                            {K::ITEM_KEY_ROW, friendCmd.Row},
+                                                            {K::ITEM_KEY_COL, friendCmd.Col}}));
     EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
     // With nothing selected the same tap selects that formation.
     EXPECT_TRUE(taps.Tap(scene, ScreenOf(friendCmd)));
@@ -483,7 +516,8 @@ TEST_F(PlayerItemTest, ClearEndsEveryItemAndLeavesNoSubscriptionBehind) {
     RunTicks(2);
     ASSERT_EQ(hooks.markers.LiveCount(), 1);
     items.OnSelectedPlayerFormationItem(Item(1));
-    items.NotifyItemInfos(Notification{{"i", 1}, {"t", 1}, {"r", 1}, {"e", 1}});
+    items.NotifyItemInfos(Notification{
+        {K::ITEM_KEY_ITEM_ID, 1}, {K::ITEM_KEY_ACTION_TYPE, 1}, {K::ITEM_KEY_ROW, 1}, {K::ITEM_KEY_COL, 1}});
     items.Clear();
     EXPECT_EQ(hooks.markers.LiveCount(), 0);
     EXPECT_TRUE(taps.handlers.empty());

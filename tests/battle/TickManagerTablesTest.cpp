@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/BattleFakes.h"
+#include "battle/GameStrings.h"
 #include "battle/TickManager.h"
 #include "core/ClientEventManager.h"
 #include "core/MyCoroutineManager.h"
@@ -16,16 +17,20 @@
 namespace battle {
 namespace {
 
+// The command notifications' keys.
+using K = battle::GameStrings;
+
 NotificationList ListOf(std::vector<int32_t> itemIds) {
     NotificationList list;
-    for (int32_t id : itemIds) list.Add(Notification{{"i", id}, {"t", 1}});
+    for (int32_t id : itemIds)
+        list.Add(Notification{{K::ITEM_KEY_ITEM_ID, id}, {K::ITEM_KEY_ACTION_TYPE, 1}});
     return list;
 }
 
 std::vector<int32_t> ItemIds(std::optional<std::span<const Notification>> list) {
     std::vector<int32_t> ids;
     if (list)
-        for (const Notification& n : *list) ids.push_back(n.Get("i"));
+        for (const Notification& n : *list) ids.push_back(n.Get(K::ITEM_KEY_ITEM_ID));
     return ids;
 }
 
@@ -60,7 +65,7 @@ TEST_F(TickTablesTest, ListsAtAnyTickBeyondTheReservedRoomAreRecordedAsIndepende
     message.firstTick = far;
     message.tickInfos = {ListOf({4, 5}), std::nullopt};
     tm.OnServerTickInfosUpdate(message);
-    message.tickInfos[0]->operator[](0).Set("i", 99);  // the sender's copy changes afterwards
+    message.tickInfos[0]->operator[](0).Set(K::ITEM_KEY_ITEM_ID, 99);  // the sender's copy changes afterwards
 
     EXPECT_FALSE(tm.CheckTickInfosReady(far - 1));
     EXPECT_TRUE(tm.CheckTickInfosReady(far));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BattleFakes.h"
+#include "battle/GameStrings.h"
 #include "battle/TickManager.h"
 #include "core/ClientEventManager.h"
 #include "core/MyCoroutineManager.h"
@@ -15,6 +16,9 @@
 
 namespace battle {
 namespace {
+
+// The command notifications' keys.
+using K = battle::GameStrings;
 
 using testing::RecordingTickParticipants;
 using Calls = std::vector<std::string>;
@@ -223,7 +227,7 @@ TEST_F(TickFixture, OnlineMessagesCarryTheCheckValueEveryFourTicksAndTheFrameRat
     EXPECT_EQ(log.messages[1].notifications.size, 0);  // the queue was emptied by tick 1
     // The message is refilled each tick: tick 3 carries its own command and nothing older.
     ASSERT_EQ(log.messages[2].notifications.size, 1);
-    EXPECT_EQ(log.messages[2].notifications[0].Get("i"), 7);
+    EXPECT_EQ(log.messages[2].notifications[0].Get(K::ITEM_KEY_ITEM_ID), 7);
     EXPECT_EQ(log.messages[3].notifications.size, 0);
 }
 
@@ -231,7 +235,7 @@ TEST_F(TickFixture, ServerMessagesRecordListsPerTickAndTheRequestedInterval) {
     ServerTickMessage message;
     message.firstTick = 3;
     message.tickInfos.push_back(NotificationList());
-    message.tickInfos.back()->Add(Notification{{"i", 4}});
+    message.tickInfos.back()->Add(Notification{{K::ITEM_KEY_ITEM_ID, 4}});
     message.tickInfos.push_back(std::nullopt);  // not a list
     message.tickInfos.push_back(NotificationList());
     bus.Register(core::ClientEvent::CE_SERVER_TICK_INFOS_UPDATE,
@@ -244,7 +248,7 @@ TEST_F(TickFixture, ServerMessagesRecordListsPerTickAndTheRequestedInterval) {
     EXPECT_TRUE(tm.CheckTickInfosReady(5));
     EXPECT_FALSE(tm.CheckTickInfosReady(6));
     ASSERT_TRUE(tm.GetTickInfos(3));
-    EXPECT_EQ((*tm.GetTickInfos(3))[0].Get("i"), 4);
+    EXPECT_EQ((*tm.GetTickInfos(3))[0].Get(K::ITEM_KEY_ITEM_ID), 4);
     EXPECT_FALSE(tm.GetTickInfos(4));
     EXPECT_EQ(tm.MaxUpdatedTickByServer(), 5);
     EXPECT_EQ(tm.ChangeTickIntervalTickForNet(), -1);

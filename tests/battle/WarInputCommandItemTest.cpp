@@ -9,7 +9,7 @@
 #include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
-#include "battle/ItemsParticipants.h"
+#include "battle/GameStrings.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
@@ -22,6 +22,7 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "support/ItemsBattle.h"
 #include "support/RecordingCommandItemHooks.h"
 #include "support/RecordingWarCameraCtrl.h"
 
@@ -30,16 +31,19 @@ namespace battle {
 using core::WarPos;
 namespace {
 
+// The command notifications' keys.
+using K = battle::GameStrings;
+
 using data::TroopType;
 using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
 
-using testing::ItemsManagers;
-using testing::PrepareItemsBattle;
+using testsupport::ItemsManagers;
 
 class WarInputCommandItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PrepareItemsBattle(scene, camera, items, ticks, participants);
+        testsupport::LoadItemsTables();
+        testsupport::OpenItemsBattle(scene, camera, items, ticks, participants);
 
         // The war's loading order: the battlefield joins the stacks, then the war's tap stack is reset.
         scene.RegisterInputHandlers(input);
@@ -103,7 +107,8 @@ TEST_F(WarInputCommandItemTest,
     war.OnWarUpdate_Start();
     // Next to an enemy commander: the selected item attacks and lets go of its selection.
     EXPECT_TRUE(TapOn(CommanderCell(101) + WarPos(1, 1)));
-    EXPECT_EQ(Queue(), (Entries{{{"i", 0}, {"t", 2}, {"1", 101}}}));
+    EXPECT_EQ(Queue(),
+              (Entries{{{K::ITEM_KEY_ITEM_ID, 0}, {K::ITEM_KEY_ACTION_TYPE, 2}, {K::ITEM_KEY_ENEMY, 101}}}));
     EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
     EXPECT_EQ(war.ClickHandlerList().size, 0);
 
@@ -112,8 +117,11 @@ TEST_F(WarInputCommandItemTest,
     EXPECT_EQ(items.CurSelectedPlayerForItem(), first);
     const WarPos friendCell = CommanderCell(1);
     EXPECT_TRUE(TapOn(friendCell));
-    EXPECT_EQ(Queue().back(), (std::vector<std::pair<std::string, int32_t>>{
-                                  {"i", 0}, {"t", 1}, {"r", friendCell.Row}, {"e", friendCell.Col}}));
+    EXPECT_EQ(Queue().back(),
+              (std::vector<std::pair<std::string, int32_t>>{{K::ITEM_KEY_ITEM_ID, 0},
+                                                            {K::ITEM_KEY_ACTION_TYPE, 1},
+                                                            {K::ITEM_KEY_ROW, friendCell.Row},
+                                                            {K::ITEM_KEY_COL, friendCell.Col}}));
     EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
     // With nothing selected the same tap reaches the battlefield.
     EXPECT_TRUE(TapOn(friendCell));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,7 +81,7 @@ ChildResult RunInChild(const std::function<int(std::string&)>& body) {
 }
 
 // Child codes of the open-failure cases.
-constexpr int kThrew = 10, kOpened = 11, kCannotDropUser = 77;
+constexpr int kThrew = 10, kOpened = 11, kCannotDropUser = 77, kNoDiskOfItsOwn = 78;
 
 std::string FileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -145,6 +147,75 @@ TEST_F(StorageTest, AHealthyStoreThatCannotBeOpenedIsLeftInPlace) {
         EXPECT_FALSE(store.SetAside().has_value());
         EXPECT_EQ(store.GetString("gold"), "12345");
     }
+}
+
+// A full disk says nothing about the file either: the open fails naming the file and the
+// reason, nothing is set aside, and once space is freed the store opens with everything in it.
+// The disk is a small tmpfs in the child's own mount namespace.
+TEST_F(StorageTest, AFullDiskLeavesTheStoreInPlaceAndSaysSo) {
+    ChildResult result = RunInChild([&](std::string& text) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") != 0)
+            return kNoDiskOfItsOwn;
+        {
+            platform::Storage store(file_);
+            store.SetString("gold", "12345");
+            if (!store.Flush()) return 20;
+        }
+        const std::string before = FileBytes(file_);
+        {
+            std::ofstream fill(folder_ / "fill", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+            }
+        }
+        try {
+            platform::Storage store(file_);
+            text = "opened on a full disk";
+            return kOpened;
+        } catch (const std::runtime_error& e) {
+            text = e.what();
+        }
+        if (!SetAsideFiles().empty()) return 21;
+        if (FileBytes(file_) != before) return 22;
+        fs::remove(folder_ / "fill");
+        platform::Storage store(file_);
+        if (store.SetAside() || store.GetString("gold") != "12345") return 23;
+        return kThrew;
+    });
+    if (result.code == kNoDiskOfItsOwn) GTEST_SKIP() << "cannot mount a small disk here";
+    ASSERT_EQ(result.code, kThrew) << result.text;
+    EXPECT_NE(result.text.find(file_.string()), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("No space left on device"), std::string::npos) << result.text;
+}
+
+// Another process holds the store's lock past the open's wait: the open fails saying so, and
+// the store is left whole where it is.
+TEST_F(StorageTest, AStoreLockedByAnotherProcessIsLeftInPlaceAndNamed) {
+    {
+        platform::Storage store(file_);
+        store.SetString("gold", "12345");
+        ASSERT_TRUE(store.Flush());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM kv",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    try {
+        platform::Storage store(file_);
+        ADD_FAILURE() << "opened a store another connection holds";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file_.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("in use by another process"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(SetAsideFiles().empty());
+    platform::Storage store(file_);
+    EXPECT_FALSE(store.SetAside().has_value());
+    EXPECT_EQ(store.GetString("gold"), "12345");
 }
 
 // Writing past a file-size limit raises SIGXFSZ, which by default kills the process without a

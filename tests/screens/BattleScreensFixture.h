@@ -12,7 +12,6 @@
 #include "battle/TickManager.h"
 #include "battle/hooks/CommandItemHooks.h"
 #include "core/ClientEventManager.h"
-#include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "presentation/IconManager.h"
 #include "progress/UGCInfos.h"
@@ -31,7 +30,6 @@ protected:
         // The commanders' portraits are left to whichever test loads them first: the models
         // stand in with an empty picture without them.
         presentation::IconManager::Instance().LoadFormationIcons();
-        presentation::CMDIconModels::RegisterMissing();
         presentation::CMDModelsManager::Instance().LoadData();
     }
     void SetUp() override {

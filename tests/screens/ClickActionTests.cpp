@@ -5,6 +5,7 @@
 // settings file.
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "MainMenuFixture.h"
 #include "battle/WarScene.h"
@@ -17,6 +18,8 @@
 #include "presentation/E2AudioController.h"
 #include "progress/AdsManager.h"
 #include "screens/LoadingController.h"
+#include "screens/MsgItemCtrl.h"
+#include "screens/SysMsgRoot.h"
 #include "screens/UIConfirmation.h"
 #include "screens/UILoading.h"
 #include "screens/UIStore.h"
@@ -24,6 +27,9 @@
 #include "screens/WindowInputs.h"
 #include "screens/mainmenu/E2OnClickActionCtrl.h"
 #include "screens/mainmenu/OutsideLinks.h"
+#include "screens/settings/UICredit.h"
+#include "screens/settings/UIPlayerNameSettings.h"
+#include "screens/settings/UISettings.h"
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace screens_test {
@@ -33,23 +39,18 @@ using screens::E2OnClickActionCtrl;
 using screens::OnClickActionType;
 using Page = screens::OutsideLinks::Page;
 
-// Stand-ins for the commander and settings windows, which record what the action gave them.
-class GivenWnd : public TestWnd,
-                 public screens::ICommanderWindow,
-                 public screens::ISlotWindow,
-                 public screens::IParasWindow {
+// Stand-ins for the commander windows, which record what the action gave them.
+class GivenWnd : public TestWnd, public screens::ICommanderWindow, public screens::ISlotWindow {
 public:
     void SetCommander(data::TroopType cmdType) override { given = std::to_string(data::EnumValue(cmdType)); }
     void SetSlotIndex(int32_t slotIndex) override { given = "slot " + std::to_string(slotIndex); }
-    void SetParas(std::string_view paras) override { given = "paras " + std::string(paras); }
     std::string given;
 };
 
 void RegisterGivenWindows() {
     platform::ComponentTypes::Instance().Register<GivenWnd>("GivenWnd");
     for (std::string_view name :
-         {E2OnClickActionCtrl::CMD_DETAILS_WND_NAME, E2OnClickActionCtrl::CMD_SELECT_WND_NAME,
-          E2OnClickActionCtrl::PLAYER_NAME_SETTINGS_WND_NAME}) {
+         {E2OnClickActionCtrl::CMD_DETAILS_WND_NAME, E2OnClickActionCtrl::CMD_SELECT_WND_NAME}) {
         const std::string text = std::string(R"({"name": ")") + std::string(name) +
                                  R"(", "active": false, "components": [{"type": "GivenWnd"}]})";
         platform::Resources::Instance().RegisterTemplate(
@@ -173,8 +174,14 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
         {T::NONE, "", {}, nothing},
         {T::GET_TASK_REWARDS, "", {}, nothing},
         {static_cast<T>(99), "", {}, nothing},
-        {T::OPEN_SETTINGS_WND, "", {}, nothing},  // no settings template yet: refused by the window manager
-        {T::OPEN_CREDITS_PAGE, "", {}, nothing},
+        {T::OPEN_SETTINGS_WND,
+         "",
+         {},
+         [this]() { EXPECT_NE(dynamic_cast<screens::UISettings*>(manager->TopWindow()), nullptr); }},
+        {T::OPEN_CREDITS_PAGE,
+         "",
+         {},
+         [this]() { EXPECT_NE(dynamic_cast<screens::UICredit*>(manager->TopWindow()), nullptr); }},
         {T::OPEN_STORE_WND,
          "",
          {},
@@ -197,11 +204,13 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
              EXPECT_EQ(TopGiven()->given, "slot 3");
          }},
         {T::OPEN_PLAYER_NAME_SETTINGS_WND,
-         "first",
+         "CMD_ARCHER_1",
          {},
          [this]() {
-             ASSERT_NE(TopGiven(), nullptr);
-             EXPECT_EQ(TopGiven()->given, "paras first");
+             auto* wnd = dynamic_cast<screens::UIPlayerNameSettings*>(manager->TopWindow());
+             ASSERT_NE(wnd, nullptr);
+             EXPECT_TRUE(wnd->IsDisplaying());
+             EXPECT_EQ(wnd->TargetStr(), "CMD_ARCHER_1");
          }},
         {T::RECRUIT, "", [this]() { Record().AddGold(250); },
          [this]() {
@@ -305,6 +314,39 @@ TEST_F(ClickActionTest, TheMainWindowsCardsOpenTheirCommanderAndTheirSlot) {
     }
 }
 
+TEST_F(ClickActionTest, TheMainMenusStoreButtonOpensBothOffersAndEachAdvertPaysAndIsSaved) {
+    screens::UIWarSceneSelect& menu = OpenMainWindow();
+    Tap(UiPosition(*menu.Object().FindChild("TopRight/StoreBtn")));
+    auto* store = dynamic_cast<screens::UIStore*>(manager->TopWindow());
+    ASSERT_NE(store, nullptr);
+    const struct {
+        const char* button;
+        int32_t gold;
+        int32_t gems;
+        const char* message;
+    } offers[] = {
+        {"Panel/AdsOfferObj/WatchBtn", 600, 0, "You have received 400 golds!"},
+        {"Panel/GemsOfferObj/WatchBtn", 600, 10, "You have received 10 gems!"},
+    };
+    for (const auto& offer : offers) {
+        SCOPED_TRACE(offer.button);
+        Tap(UiPosition(*store->Object().FindChild(offer.button)));
+        EXPECT_TRUE(platform::AdvertService::Instance().IsShowing());
+        RunAdvert();
+        EXPECT_EQ(Record().GetGold(), offer.gold);
+        EXPECT_EQ(Record().GetGem(), offer.gems);
+        EXPECT_FALSE(Record().IsDirty()) << "saved with the reward";
+        const auto& messages = manager->MsgRoot()->ActiveMsgItems();
+        ASSERT_GT(messages.size, 0);
+        EXPECT_EQ(messages[messages.size - 1]->Label()->Text(), offer.message);
+        EXPECT_EQ(manager->TopWindow(), store) << "back in the store";
+    }
+    progress::UGCInfos stored;
+    stored.LoadDatas();
+    EXPECT_EQ(stored.GetGold(), 600);
+    EXPECT_EQ(stored.GetGem(), 10);
+}
+
 TEST_F(ClickActionTest, ASlotParameterMustBeADecimalInteger) {
     for (const char* good : {"0", "8", "-1"})
         EXPECT_EQ(E2OnClickActionCtrl::ParseSlotIndex(good), std::stoi(good));
@@ -321,6 +363,22 @@ TEST(OutsideLinksTest, OnlyHttpAddressesAreTakenAndAnEmptyPageOpensNothing) {
          {R"({"privacyPolicy": "file:///etc/passwd"})", R"({"privacyPolicy": "javascript:x"})",
           R"({"unknownPage": "https://a.example"})", R"({"storePage": 3})", "[]"})
         EXPECT_THROW(screens::OutsideLinks::Parse(bad, "test links"), std::runtime_error) << bad;
+    // User information or control characters: refused as the file is read, the address shown
+    // with its control characters escaped.
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"socialPage": "https://a@b/"})", "\"https://a@b/\""},
+        {R"({"videoChannel": "https://a.example/\n\u001b[2J"})", "\"https://a.example/\\n\\x1B[2J\""},
+    };
+    for (const auto& [json, shown] : refused) {
+        try {
+            (void)screens::OutsideLinks::Parse(json, "test links");
+            ADD_FAILURE() << json << " was taken";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(shown), std::string::npos) << message;
+            EXPECT_EQ(message.find_first_of("\n\x1B"), std::string::npos) << message;
+        }
+    }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
-#include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "progress/GameUser.h"
 #include "progress/UGCInfos.h"
@@ -29,7 +28,6 @@ protected:
         data::WarBaseManager::Instance().LoadDatas();
         data::FormationManager::Instance().LoadDatas();
         core::MyRandom::LoadSeeds();
-        presentation::CMDIconModels::RegisterMissing();
         presentation::CMDModelsManager::Instance().LoadData();
         std::vector<ai::E2WarCampaignData> levels(TEST_CAMPAIGN_LEVELS);
         for (auto& level : levels)

@@ -113,6 +113,16 @@ protected:
         Touch(platform::InputEventType::TouchUp, ui);
         engine->RunFrame();
     }
+    // The Esc key pressed and let go, and a frame for the window manager to see it.
+    void Escape() {
+        platform::InputEvent e;
+        e.type = platform::InputEventType::KeyDown;
+        e.key = 27;  // the key code of Esc
+        platform::Input::Instance().Queue(e);
+        e.type = platform::InputEventType::KeyUp;
+        platform::Input::Instance().Queue(e);
+        engine->RunFrame();
+    }
     // Where a child of a window stands on screen, in UI units from the centre.
     static Vec2 UiPosition(const platform::SceneObject& object) {
         const platform::Vec3 p = object.GetTransform().Position();

@@ -8,6 +8,9 @@
 #include "ScreensFixture.h"
 #include "progress/AdsManager.h"
 #include "progress/StoreUtils.h"
+#include "screens/settings/CreditsList.h"
+#include "screens/settings/UIPlayerNameSettings.h"
+#include "screens/settings/UISettings.h"
 
 namespace screens_test {
 namespace {
@@ -18,6 +21,9 @@ void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
     if (node.is_object()) {
         if (node.contains("type") && node["type"] == "UILabel" && node.contains("key"))
             keys.insert(node["key"].get<std::string>());
+        // The attribute buttons' descriptions are shown by the description label.
+        if (node.contains("type") && node["type"] == "FixedAttrBtnCtrl" && node.contains("FieldName"))
+            keys.insert(node["FieldName"].get<std::string>());
         for (const auto& [name, value] : node.items()) CollectKeys(value, keys);
     } else if (node.is_array()) {
         for (const auto& value : node) CollectKeys(value, keys);
@@ -27,8 +33,8 @@ void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
 class Templates : public ScreensTest {};
 
 TEST_F(Templates, EveryWindowBuildsWithTheWidgetsItNeeds) {
-    for (const char* name :
-         {"UIConfirmation", "UILoading", "UIGameLoader", "UIStore", "UIAdvert", "UIWar", "UIWarResult"}) {
+    for (const char* name : {"UIConfirmation", "UILoading", "UIGameLoader", "UIStore", "UIAdvert", "UIWar",
+                             "UIWarResult", "UISettings", "UIPlayerNameSettings", "UICredit"}) {
         SCOPED_TRACE(name);
         screens::UIBehaviour* wnd = nullptr;
         ASSERT_NO_THROW(wnd = manager->CreateWindow(name));
@@ -61,11 +67,24 @@ TEST_F(Templates, EveryTextShownHasATranslationInEachLanguage) {
                                   "Read back: {0}",
                                   "Commander name",
                                   "+ {0}",
+                                  "{0} x {1}",
                                   std::string(progress::ProgressUi::RECORD_UNREADABLE_MSG),
                                   std::string(progress::ProgressUi::SAVE_FAILED_MSG),
                                   std::string(progress::StoreUtils::NOT_ENOUGH_GOLDS_MSG),
                                   std::string(progress::StoreUtils::NOT_ENOUGH_GEMS_MSG),
-                                  std::string(progress::AdsManager::NO_ADS_MSG)};
+                                  std::string(progress::AdsManager::NO_ADS_MSG),
+                                  std::string(screens::UISettings::LABEL_FORMAT_KEY),
+                                  std::string(screens::UISettings::MUSIC_KEY),
+                                  std::string(screens::UISettings::SOUND_KEY),
+                                  std::string(screens::UISettings::ON_KEY),
+                                  std::string(screens::UISettings::OFF_KEY),
+                                  std::string(screens::UIPlayerNameSettings::CHARACTER_LIMIT_KEY),
+                                  std::string(screens::UIPlayerNameSettings::PLAYER_TITLE_KEY),
+                                  std::string(screens::UIPlayerNameSettings::COMMANDER_TITLE_KEY),
+                                  "Music and effect sounds of this game",
+                                  "Made for this game"};
+    const screens::CreditsList credits = screens::CreditsList::Load();
+    for (const auto& section : credits.Sections()) keys.insert(section.title);
     const fs::path templates = platform::Resources::Instance().ContentRoot() / "templates" / "UI";
     ASSERT_TRUE(fs::is_directory(templates)) << templates;
     size_t files = 0;

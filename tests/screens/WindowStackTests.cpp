@@ -4,8 +4,6 @@
 // window state machine; Esc.
 #include "ScreensFixture.h"
 
-#include <SDL2/SDL_keycode.h>
-
 namespace screens_test {
 namespace {
 
@@ -152,31 +150,22 @@ TEST_F(WindowStack, EscClosesTheTopWindowOnlyWhenItAllowsItAndNotWhileInputIsOff
     manager->ShowConfirmationWnd(
         "Sure?", "Yes", "No", [&] { ++oks; }, [&] { ++cancels; });
     UIBehaviour* dialog = manager->TopWindow();
-    auto esc = [&] {
-        platform::InputEvent e;
-        e.type = platform::InputEventType::KeyDown;
-        e.key = SDLK_ESCAPE;
-        platform::Input::Instance().Queue(e);
-        e.type = platform::InputEventType::KeyUp;
-        platform::Input::Instance().Queue(e);
-        engine->RunFrame();
-    };
     platform::UIEventSystem::Instance().SetIgnoreAllInput(true);
-    esc();
+    Escape();
     EXPECT_EQ(manager->TopWindow(), dialog);
     platform::UIEventSystem::Instance().SetIgnoreAllInput(false);
-    esc();
+    Escape();
     EXPECT_EQ(cancels, 1) << "a dialog takes Esc as its cancel button";
     EXPECT_EQ(oks, 0);
     EXPECT_EQ(manager->TopWindow(), plain);
     EXPECT_TRUE(plain->IsDisplaying());
-    esc();
+    Escape();
     EXPECT_EQ(manager->TopWindow(), plain) << "a window without closeOnEscape stays";
 
     // A dialog with one button answers OK.
     manager->ShowConfirmationWnd("Done.", "", "", [&] { ++oks; }, {});
     engine->RunFrame();
-    esc();
+    Escape();
     EXPECT_EQ(oks, 1);
     EXPECT_EQ(manager->TopWindow(), plain);
 }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ai/FormationAIDataManager.h"
+#include "ai/BattleTables.h"
 #include "ai/WarGlobalAIs.h"
 #include "battle/BulletsManager.h"
 #include "battle/FormationManager.h"
@@ -14,6 +14,7 @@
 #include "battle/WarBase.h"
 #include "battle/WarJudge.h"
 #include "battle/WarScene.h"
+#include "battle/WarStateDigest.h"
 #include "battle/war/WarSteps.h"
 #include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
@@ -32,30 +33,10 @@ constexpr float WAR_GOING_TO_END_DURATION = 2.5f;
 // Far beyond the 1050-tick limit at the slowest frame pacing a test uses.
 constexpr int32_t MAX_FRAMES = 200000;
 
-void Mix(uint64_t& hash, int64_t value) {
-    hash ^= static_cast<uint64_t>(value);
-    hash *= 1099511628211ull;
-}
-
-void MixUnit(uint64_t& hash, const battle::WarUnit& unit) {
-    Mix(hash, unit.CurPos.Row);
-    Mix(hash, unit.CurPos.Col);
-    Mix(hash, unit.stepPos.Row);
-    Mix(hash, unit.stepPos.Col);
-    Mix(hash, unit.dynamicAttr.Live);
-    Mix(hash, unit.nextAttackTick);
-    Mix(hash, (unit.isDead ? 1 : 0) | (unit.isMoving ? 2 : 0) | (unit.isBeingKnocked ? 4 : 0));
-}
-
 }  // namespace
 
 void BattleDriver::LoadTables() {
-    data::TroopsManager::Instance().LoadDatas();
-    data::WarBaseManager::Instance().LoadDatas();
-    data::FormationManager::Instance().LoadDatas();
-    battle::BulletsManager::Instance().LoadDatas();
-    ai::FormationAIDataManager::Instance().LoadData();
-    core::MyRandom::LoadSeeds();
+    ai::BattleTables::Load();
 }
 
 std::vector<data::FormationWarData> BattleDriver::Army(int32_t count, int32_t level, int32_t firstKind,
@@ -89,7 +70,7 @@ void BattleDriver::Load() {
     war->onTickDone = [this](int32_t tick) { OnTickCompleted(tick); };
 
     // Matching: the start position and the two sides with their colours.
-    core::MyRandom::ResetIndex(setup.startIndex);
+    war->StartAt(setup.startIndex);
     battle::PlayerManager& players = war->Players();
     battle::PlayerInfos* me = players.CreateNewPlayer(battle::PlayerManager::MyId, true, true);
     me->Name = "PLAYER";
@@ -205,18 +186,7 @@ void BattleDriver::Clear() {
 }
 
 uint64_t BattleDriver::StateDigest() {
-    uint64_t hash = 1469598103934665603ull;
-    for (const battle::Formation* formation : battle::FormationManager::Instance().formationsList) {
-        Mix(hash, formation->IsEnd() ? 1 : 0);
-        if (formation->WB() != nullptr) MixUnit(hash, *formation->WB());
-        for (const auto* sub : formation->subFormations)
-            for (const battle::Troop* troop : sub->troopArray) {
-                Mix(hash, troop != nullptr ? 1 : 0);
-                if (troop != nullptr) MixUnit(hash, *troop);
-            }
-    }
-    Mix(hash, core::MyRandom::Index());
-    return hash;
+    return battle::WarStateDigest::Take();
 }
 
 }  // namespace testsupport

@@ -102,6 +102,8 @@ public:
     // Play frames run so far (none in headless runs).
     int32_t Frames() const { return frames; }
     battle::WarScene* Scene() const;
+    // The war's order of work while the battle is loaded (its replay is taken from it).
+    battle::WarSteps* War() const { return war.get(); }
     ai::WarGlobalAIs& SideAIs() const { return *sideAIs; }
     // The outcome as far as the battle has come (check values up to the completed tick).
     BattleOutcome Snapshot() const;

@@ -34,6 +34,8 @@ public:
     void ShowWarScreen(IWarScreen*) override {}
     void DestroyWarScreen(IWarScreen*) override {}
     void ShowWarResult() override {}
+    void ShowReplayBar() override {}
+    void CloseReplayBar() override {}
 };
 
 NoSideAIs noSideAIs;
@@ -46,6 +48,14 @@ IWarScreens* screens = &noScreens;
 IWarRecords* records = nullptr;
 
 }  // namespace
+
+IWarSideAIs& WarHooks::NoSideAIs() {
+    return noSideAIs;
+}
+
+IWarPresentation& WarHooks::SilentPresentation() {
+    return silentPresentation;
+}
 
 IWarSideAIs& WarHooks::SideAIs() {
     return *sideAIs;

@@ -20,6 +20,10 @@ public:
     static IWarScreens& Screens();
     // Null until installed.
     static IWarRecords* Records();
+    // The slots with no side AI and the presentation that shows nothing, whatever is installed:
+    // for battles nobody watches.
+    static IWarSideAIs& NoSideAIs();
+    static IWarPresentation& SilentPresentation();
 
     static void InstallSideAIs(IWarSideAIs* sideAIs);
     static void InstallPresentation(IWarPresentation* presentation);

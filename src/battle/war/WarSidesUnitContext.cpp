@@ -19,6 +19,7 @@ bool WarSidesUnitContext::HasSelectedPlayerFormation() const {
 }
 
 bool WarSidesUnitContext::IsWarTutorialFinished() const {
+    if (warTutorialFinished) return *warTutorialFinished;
     return CommandItemHooks::TutorialSteps().IsTutorialFinished(WarTutorialStep::WAR_TUTORIAL);
 }
 

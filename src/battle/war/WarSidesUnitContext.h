@@ -1,7 +1,10 @@
 #pragma once
 // The war around the units, answered from this war's sides, its command items and the user's
-// tutorial steps: the WarUnitContext the war's order of work installs while a battle is loaded.
-// Holds references only; the sides and the item manager must outlive it. Main thread only.
+// tutorial steps (or, for a replay, the tutorial state it was recorded in): the WarUnitContext the
+// war's order of work installs while a battle is loaded. Holds references only; the sides and
+// the item manager must outlive it. Main thread only.
+#include <optional>
+
 #include "battle/WarUnitContext.h"
 
 namespace battle {
@@ -11,8 +14,9 @@ class PlayerManager;
 
 class WarSidesUnitContext final : public IWarUnitContext {
 public:
-    WarSidesUnitContext(const PlayerManager& players, const PlayerItemManager& items)
-        : players(players), items(items) {}
+    WarSidesUnitContext(const PlayerManager& players, const PlayerItemManager& items,
+                        std::optional<bool> warTutorialFinished = std::nullopt)
+        : players(players), items(items), warTutorialFinished(warTutorialFinished) {}
 
     int32_t LocalPlayerId() const override;
     bool IsLocalPlayerOnPlayerSide() const override;
@@ -22,6 +26,7 @@ public:
 private:
     const PlayerManager& players;
     const PlayerItemManager& items;
+    std::optional<bool> warTutorialFinished;
 };
 
 }  // namespace battle

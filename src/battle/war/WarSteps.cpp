@@ -10,6 +10,7 @@
 #include "battle/TickManager.h"
 #include "battle/WarJudge.h"
 #include "battle/WarScene.h"
+#include "battle/WarStateDigest.h"
 #include "battle/WarUnitContext.h"
 #include "battle/hooks/IWarPresentation.h"
 #include "battle/input/InputController.h"
@@ -18,6 +19,8 @@
 #include "battle/war/WarSidesUnitContext.h"
 #include "battle/war/WarTickParticipants.h"
 #include "core/MyCoroutineManager.h"
+#include "core/MyRandom.h"
+#include "platform/EngineRandom.h"
 
 namespace battle {
 
@@ -43,10 +46,17 @@ void WarSteps::SetupSideColors() {
     }
 }
 
+void WarSteps::StartAt(int32_t index) {
+    startIndex = index;
+    core::MyRandom::ResetIndex(index);
+}
+
 void WarSteps::ResetManagers() {
     if (loaded) throw std::logic_error("WarSteps::ResetManagers: the war is already loaded");
     loaded = true;
     completedTick = 0;
+    tickDigests.clear();
+    tickDigests.reserve(TickManager::RESERVED_TICKS);
     warResult = std::make_unique<WarResult>();
     warJudge = std::make_unique<WarJudge>(WarJudge::DEFAULT_WAR_LIMIT_SECS, FormationManager::Instance(),
                                           *players, *warResult);
@@ -56,8 +66,10 @@ void WarSteps::ResetManagers() {
     FormationManager::Instance().Reset();
     BulletsManager::Instance().Reset();
     presentation.Reset();
-    unitContext = std::make_unique<WarSidesUnitContext>(*players, PlayerItemManager::Instance());
+    unitContext =
+        std::make_unique<WarSidesUnitContext>(*players, PlayerItemManager::Instance(), warTutorialOverride);
     WarUnitContext::Install(unitContext.get());
+    warTutorialFinished = unitContext->IsWarTutorialFinished();
 }
 
 void WarSteps::CreateBattlefield(IWarCameraCtrl* camera) {
@@ -86,6 +98,7 @@ void WarSteps::ApplyWarDatas(bool opponentSideAI, bool playerSideAI) {
     BulletsManager::Instance().ApplyWarDatas(ticks, scene.get());
     items.ApplyWarDatas(*players, formations, scene.get(), &WarInputController::Instance(), ticks);
     presentation.ApplyWarDatas(unitContext->IsLocalPlayerOnPlayerSide());
+    aiStreamState = platform::EngineRandom::Decisions().State();
     // The tutorial battle's opponent stands still and lets the player learn.
     if (opponentSideAI && unitContext->IsWarTutorialFinished()) sideAIs.CreateGlobalAI(false);
     if (playerSideAI) sideAIs.CreateGlobalAI(true);
@@ -103,6 +116,7 @@ void WarSteps::StartPlay(float gameTime) {
 
 void WarSteps::TickCompleted(int32_t tick) {
     completedTick = tick;
+    if (recording) tickDigests.push_back(WarStateDigest::Fold(WarStateDigest::Take()));
     if (onTickDone) onTickDone(tick);
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "battle/WarResult.h"
 
@@ -46,6 +48,8 @@ public:
     PlayerManager& Players() const { return *players; }
     // Matching: the side colours, the player's side group 0 and the opponent's group 1.
     void SetupSideColors();
+    // Matching: the battle sequence starts at `startIndex` (the war's start position).
+    void StartAt(int32_t startIndex);
 
     // Loading step 0: the judge with the war's time limit, every battle manager reset in the
     // war's order, the units' view of the war installed. The caller has reset the routine
@@ -80,6 +84,12 @@ public:
     // sides and the result stay readable. A WarSteps serves one war.
     void Clear();
 
+    // Before loading: the units see the war tutorial as finished or not as given (a replay's
+    // recorded state), whatever the user's tutorial steps say.
+    void ReplayWarTutorial(bool finished) { warTutorialOverride = finished; }
+    // Whether each completed tick's state digest is kept for the war's replay (on by default).
+    void SetRecording(bool on) { recording = on; }
+
     bool IsLoaded() const { return loaded; }
     bool HasResult() const { return warResult && warResult->CheckIfHasWarResult(); }
     // The last tick that ran its last step (0 before the first).
@@ -87,6 +97,14 @@ public:
     const WarResult* Result() const { return warResult.get(); }
     WarJudge* Judge() const { return warJudge.get(); }
     WarScene* Scene() const { return scene.get(); }
+    int32_t StartIndex() const { return startIndex; }
+    // The war tutorial's state as the units saw it when the war loaded (the tutorial battle's
+    // opponent fields commanders at half life).
+    bool WarTutorialFinished() const { return warTutorialFinished; }
+    // The AI decision stream's state when the side AIs were made (loading step 2).
+    uint64_t AIStreamState() const { return aiStreamState; }
+    // Index t-1: the folded state digest after tick t (WarStateDigest), while recording.
+    const std::vector<uint32_t>& TickDigests() const { return tickDigests; }
 
     // Called when a tick has run its last step, inside the frame (or headless step) that ran it,
     // before the result test.
@@ -103,7 +121,13 @@ private:
     std::unique_ptr<WarScene> scene;
     std::unique_ptr<WarTickParticipants> participants;
     std::unique_ptr<WarSidesUnitContext> unitContext;
+    std::vector<uint32_t> tickDigests;
     int32_t completedTick = 0;
+    int32_t startIndex = 0;
+    uint64_t aiStreamState = 0;
+    bool recording = true;
+    std::optional<bool> warTutorialOverride;
+    bool warTutorialFinished = true;
     bool loaded = false;
     bool playing = false;
 };

@@ -4,9 +4,7 @@
 #include <stdexcept>
 
 #include "core/ClientEventManager.h"
-#include "data/EnumNames.h"
 #include "data/FormationManager.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UIFields.h"
@@ -118,9 +116,7 @@ void MainPageSlotCtrl::RefreshTutorial() {
 }
 
 void MainPageSlotCtrl::ShowModel(data::TroopType cmdType) {
-    if (cmdModel_ != nullptr && cmdModel_->Name() == data::EnumLabel(cmdType)) return;
-    if (cmdModel_ != nullptr) Scene().DestroyImmediate(*cmdModel_);
-    cmdModel_ = &InstantiateCMDModelIn(cmdType, *cmdModelRoot_);
+    cmdModel_ = &ShowCMDModelIn(cmdModel_, cmdType, *cmdModelRoot_);
 }
 
 }  // namespace screens

@@ -6,7 +6,7 @@
 // two currencies. Reads the game's records (UGCInfos, UserInfos); changes nothing.
 //
 // The commander's model comes from CMDModelsManager under "CMDModelRoot", named after the
-// commander type; a flat one (today's stand-in, the unit icon) is fitted to the root's widget.
+// commander type, and stands in the root's widget (InstantiateCMDModelIn).
 //
 // Template fields: "SlotIndex": 0..8, child paths "CMDModelRoot", "CMDLevel" (label),
 // "FormationIcon", "TroopIcon" (textures), "UpgradeTipsObj", "CMDDetailsTutObj",

@@ -76,6 +76,10 @@ void UIWar::OnInit() {
     RequireChild<platform::UIButton>(speedBtnPath).AddOnClick([this] { OnSpeedBtnClick(); });
 }
 
+void UIWar::OnEscape() {
+    battle::PlayerItemManager::Instance().UnSelectCurPlayerForItem();
+}
+
 void UIWar::OnDestroy() {
     // Never left behind as the battle screen, whoever destroys the window.
     if (battle::CommandItemHooks::Screen() == this) battle::CommandItemHooks::InstallScreen(nullptr);

@@ -9,7 +9,7 @@
 // Beside them, the war's pace: a pause button (the play glyph "PlayIcon" shows while paused, the
 // pause glyph "PauseIcon" while playing, and "PausedObj" covers the field) and a speed button
 // cycling x1, x2, x4 ("SpeedLbl"), both on the war lifecycle's war time scale; without a war
-// lifecycle they do nothing.
+// lifecycle they do nothing. With "closeOnEscape", Esc unselects the selected formation.
 //
 // Template fields (child paths): "ClockLbl", "OpponentNameLbl", "FormPanelCtrl" (the object with
 // the FormationPanelCtrl), "WarFormTutObj", "WarTargetTutObj", "PauseBtn", "PauseIcon",
@@ -48,6 +48,9 @@ public:
     // The pause button: pauses or resumes the war. The speed button: the next of x1, x2, x4.
     void OnPauseBtnClick();
     void OnSpeedBtnClick();
+    // Esc puts the formation panel away as its close button does; the battle screen itself
+    // stays (only the war lifecycle ends it).
+    void OnEscape() override;
 
     // A networked match's notices; an offline battle has none.
     void ShowSlowNetworkTips() {}

@@ -10,10 +10,10 @@
 #include "data/EnumNames.h"
 #include "data/FormationData.h"
 #include "platform/i18n/Localization.h"
+#include "platform/model/Animation.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UIFields.h"
 #include "platform/ui/UILabel.h"
-#include "presentation/CMDIconAnim.h"
 #include "screens/CMDModelSlot.h"
 #include "screens/ChildLookup.h"
 
@@ -90,12 +90,17 @@ void WarResultItemCtrl::OnEnable() {
 
 void WarResultItemCtrl::ShowModel(const battle::PlayerItem_Formation& item) {
     if (cmdModel != nullptr) Scene().DestroyImmediate(*cmdModel);
-    cmdModel = &InstantiateCMDModelIn(item.FormWarData().BaseData->WBType, *cmdModelRoot);
+    cmdModel = &InstantiateCMDModelIn(item.FormWarData().BaseData->WBType, *cmdModelRoot, isMe);
 }
 
 void WarResultItemCtrl::PlayDeadAnim(const battle::PlayerItem_Formation& item) {
-    if (auto* model = cmdModel->GetComponent<presentation::CMDIconAnim>())
-        model->Play(std::string(data::EnumName(item.FormWarData().BaseData->WBType)) + STUN_CLIP_SUFFIX);
+    if (auto* player = cmdModel->GetComponent<platform::Animation>()) {
+        const std::string clip =
+            std::string(data::EnumName(item.FormWarData().BaseData->WBType)) + STUN_CLIP_SUFFIX;
+        // The fallen pose stays once the clip has played.
+        player->AddClip(clip).wrapMode = platform::ClipWrapMode::ClampForever;
+        player->Play(clip);
+    }
     deadObj->SetActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "presentation/UnitTexAnimRecord.h"
 #include "presentation/WarParticleSheet.h"
 #include "tools/ModelBuild.h"
+#include "tools/bake/BakeManifest.h"
 #include "tools/bake/ParticleSheetAssembler.h"
 #include "tools/bake/RenderAvatarIConCtrl.h"
 #include "tools/bake/RenderAvatarMeshTexCtrl.h"
@@ -56,6 +58,9 @@ constexpr long long MAX_FRAMES_PER_SCENE = 200000;
 class Bake {
 public:
     Bake(const BakeRun::Options& options, const json& content) : options_(options), content_(content) {}
+
+    // The product files of the finished scenes, relative to the output folder.
+    const std::vector<std::string>& Written() const { return written_; }
 
     BakeRun::Figures Run() {
         platform::EngineConfig config;
@@ -157,9 +162,12 @@ private:
             for (const json& side : entry.value("sides", json::array({"player"}))) {
                 const bool player = side == "player";
                 SceneObject& model = Scene().Instantiate(Template(name), &units, Vec3(0.0f), BATTLE_VIEW);
+                // A picture shared by both sides wears a neutral colour where the side's would be.
+                const Vec3 mark = Vector(entry, "markColor", Vec3(-1.0f)) / 255.0f;
                 model.GetComponent<platform::Model>()->SetSideColor(
-                    player ? presentation::ColorManager::PLAYER_MAIN_COLOR
-                           : presentation::ColorManager::OPPONENT_MAIN_COLOR);
+                    entry.contains("markColor") ? platform::Color{mark.x, mark.y, mark.z, 1.0f}
+                    : player                    ? presentation::ColorManager::PLAYER_MAIN_COLOR
+                                                : presentation::ColorManager::OPPONENT_MAIN_COLOR);
                 auto& render = model.AddComponent<RenderAvatarMeshTexCtrl>();
                 render.IsPlayer = player;
                 render.IsMoreDetails = entry.value("detailed", false);
@@ -169,6 +177,8 @@ private:
         ctrl.Bake = true;
         RunUntil([&] { return !ctrl.Bake && !ctrl.IsBaking(); }, root.Name());
         ++figures_.animationGroups;
+        written_.push_back(
+            fmt::format("Resources/{}.bytes", presentation::UnitTexAnimRecord::GroupPath(number)));
         Finish(root);
     }
 
@@ -209,6 +219,8 @@ private:
         ctrl.Bake = true;
         RunUntil([&] { return !ctrl.Bake && !ctrl.IsBaking(); }, root.Name());
         ++figures_.iconGroups;
+        written_.push_back(
+            fmt::format("Resources/{}.bytes", presentation::UnitIconRecord::GroupPath(number)));
         Finish(root);
     }
 
@@ -252,6 +264,7 @@ private:
             still.Bake = true;
             RunUntil([&] { return still.IsDone(); }, root.Name());
             ++figures_.stills;
+            written_.push_back(fmt::format("{}/{}.png", still.OutputFolder, still.OutputName));
             Finish(root);
         }
     }
@@ -290,6 +303,8 @@ private:
             Finish(root);
         }
         ParticleSheetAssembler::Assemble(clips, "TMP/Particles", particles.value("sheetSize", 2048));
+        written_.push_back(fmt::format("Resources/{}.bytes",
+                                       presentation::WarParticleSheet::SMALL_WAR_PARTICLES_TEX_DATA_PATH));
     }
 
     const BakeRun::Options& options_;
@@ -297,7 +312,26 @@ private:
     platform::Engine* engine_ = nullptr;
     std::vector<std::shared_ptr<const platform::ObjectTemplate>> templates_;
     BakeRun::Figures figures_;
+    std::vector<std::string> written_;
 };
+
+// Everything a bake is made of, in a fixed order: the scenes, the built models, the formation
+// table the formation icons are laid out from, and the baking code.
+std::vector<std::filesystem::path> InputFiles(const BakeRun::Options& options) {
+    std::vector<std::filesystem::path> files{options.content / "bake/bake.json",
+                                             options.resources / "DB/F.bytes"};
+    std::vector<std::filesystem::path> models;
+    for (const char* folder :
+         {ModelBuild::UNITS_FOLDER, ModelBuild::COMMANDERS_FOLDER, ModelBuild::EFFECTS_FOLDER}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(options.resources / folder, ec))
+            if (entry.is_regular_file()) models.push_back(entry.path());
+    }
+    std::sort(models.begin(), models.end());
+    files.insert(files.end(), models.begin(), models.end());
+    files.insert(files.end(), options.code.begin(), options.code.end());
+    return files;
+}
 
 }  // namespace
 
@@ -308,11 +342,30 @@ BakeRun::Figures BakeRun::Run(const Options& options) {
     const json content = json::parse(in, nullptr, false);
     if (content.is_discarded() || !content.is_object())
         throw std::runtime_error("bake: " + file.string() + " is not a JSON object");
+    const std::string inputs = BakeManifest::InputsHash(InputFiles(options));
+    const auto last = BakeManifest::Read(options.out);
+    if (!options.force && last && last->Covers(inputs, options.out)) {
+        BakeRun::Figures figures;
+        figures.upToDate = true;
+        figures.inputs = inputs;
+        return figures;
+    }
+    BakeManifest::Remove(options.out);
     platform::Resources::Instance().SetRoot(options.resources);
     platform::System::SetDataFolder(options.out);
     data::FormationManager::Instance().LoadDatas();
     Bake bake(options, content);
-    return bake.Run();
+    BakeRun::Figures figures = bake.Run();
+    figures.inputs = inputs;
+    // A file the last bake wrote and this one did not (a group taken out of the scenes) goes.
+    if (last)
+        for (const auto& old : last->Outputs())
+            if (std::find(bake.Written().begin(), bake.Written().end(), old.path) == bake.Written().end()) {
+                std::error_code ec;
+                std::filesystem::remove(options.out / old.path, ec);
+            }
+    BakeManifest::Write(options.out, inputs, bake.Written());
+    return figures;
 }
 
 long long BakeRun::TextureBytes(const std::filesystem::path& out) {

@@ -14,12 +14,12 @@
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
 #include "platform/Storage.h"
+#include "platform/model/Model.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIProgressBar.h"
-#include "platform/ui/UITexture.h"
 #include "presentation/CMDModelsManager.h"
 #include "presentation/IconManager.h"
 #include "presentation/UnitTexAnimManager.h"
@@ -106,11 +106,13 @@ TEST_F(LaunchTest, EveryKindHasItsAtlasesIconAndModelAndTheRecordsAreSaved) {
     platform::SceneObject& root = engine->Scene().CreateObject("ModelRoot");
     for (data::TroopType type : data::WarBaseManager::Instance().CommanderTypeList()) {
         EXPECT_TRUE(anims.HasUnitTexAnim(type, true)) << data::EnumLabel(type);
-        // Until real models exist, a commander's model shows its icon.
+        // A commander's model is the built glTF model of its kind, with its stun clip.
         platform::SceneObject& model = presentation::CMDModelsManager::Instance().GetCMDInstance(type, root);
         EXPECT_EQ(model.Parent(), &root);
-        ASSERT_NE(model.GetComponent<platform::UITexture>(), nullptr);
-        EXPECT_EQ(model.GetComponent<platform::UITexture>()->GetTexture(), icons.GetUnitIconByType(type));
+        EXPECT_EQ(model.Name(), data::EnumLabel(type));
+        const auto* shape = model.GetComponent<platform::Model>();
+        ASSERT_NE(shape, nullptr) << data::EnumLabel(type);
+        EXPECT_TRUE(shape->HasClip(std::string(data::EnumLabel(type)) + "_STUN")) << data::EnumLabel(type);
         EXPECT_NE(icons.GetUnitIconByType(type), nullptr);
     }
     engine->Scene().DestroyImmediate(root);

@@ -1,8 +1,8 @@
 // Once a battle runs, a tick allocates nothing: the grid's cell lists, the command queue, the
-// tick lists' store, the bullet pool and its flight list, and the side AIs' groups and scratch
-// lists all get their room while the battle loads. Counted by the test executable's counting
-// allocator. One battle is commanded from here, through the command
-// items as a player's taps would, with no side AI; the other is fought by two side AIs.
+// tick lists' store, the replay's per-tick state digests, the bullet pool and its flight list, and the side
+// AIs' groups and scratch lists all get their room while the battle loads. Counted by the test executable's
+// counting allocator. One battle is commanded from here, through the command items as a player's taps would,
+// with no side AI; the other is fought by two side AIs.
 #include <gtest/gtest.h>
 
 #include <array>

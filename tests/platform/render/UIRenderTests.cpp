@@ -1,13 +1,17 @@
 // UI frames drawn by GLES on the EGL offscreen backend, checked on the pixels that matter:
 // text in Latin, Simplified and Traditional Chinese has ink where its label is and nowhere
 // else; nine-slice corners keep their size when stretched; overlapping widgets stack by depth
-// and tree order, and a parent's alpha fades its children.
+// and tree order, and a parent's alpha fades its children; a model in a UI box is drawn upright
+// by a camera of its own, under the widgets above it, without its neighbours.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/input/Input.h"
+#include "platform/model/Model.h"
+#include "platform/model/ModelData.h"
+#include "platform/model/ModelTemplate.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -15,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIModelView.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISprite.h"
 
@@ -204,6 +209,69 @@ TEST_F(UIRender, OverlappingWidgetsStackByDepthThenTreeOrder) {
     image = Frame();
     EXPECT_TRUE(Near(At(image, 0, 0), {255, 0, 0, 255})) << "a higher depth wins over tree order";
     EXPECT_TRUE(Near(At(image, 120, 0), {0, 255, 0, 255}));
+}
+
+// A column one unit square and three high standing on the origin (+y up): grey below, the side
+// colour on its top third.
+std::shared_ptr<const ModelData> Column() {
+    auto m = std::make_shared<ModelData>();
+    m->materials = {{"Stone", {0.5f, 0.5f, 0.5f, 1.0f}},
+                    {std::string(ModelMaterial::SIDE_COLOR_SLOT), {1, 1, 1, 1}}};
+    auto box = [](int material, float bottom, float top) {
+        ModelPrimitive p;
+        p.material = material;
+        for (float y : {bottom, top})
+            for (float x : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) {
+                    p.positions.push_back({x, y, z});
+                    p.normals.push_back(glm::normalize(Vec3(x, 0.0f, z - 1.0f)));
+                }
+        // Every face of the eight corners (0..3 bottom, 4..7 top; bit 0 z, bit 1 x).
+        for (uint32_t i : {0u, 4u, 6u, 0u, 6u, 2u, 1u, 3u, 7u, 1u, 7u, 5u, 0u, 1u, 5u, 0u, 5u, 4u,
+                           2u, 6u, 7u, 2u, 7u, 3u, 4u, 5u, 7u, 4u, 7u, 6u, 0u, 2u, 3u, 0u, 3u, 1u})
+            p.indices.push_back(i);
+        return p;
+    };
+    m->meshes.push_back({"Column", {box(0, 0.0f, 2.0f), box(1, 2.0f, 3.0f)}});
+    m->nodes.push_back({"Column", -1});
+    m->nodes[0].mesh = 0;
+    return m;
+}
+
+TEST_F(UIRender, AModelInABoxStandsUprightUnderTheWidgetsAboveItAndWithoutItsNeighbours) {
+    const auto column = ModelTemplate::Make(Column(), "column.glb", "Column");
+    // Two cards one above the other, 10 units apart: the upper one's model must not show below.
+    UIWidget& lower = Add<UIWidget>("Lower", {0, -55}, {100, 100});
+    UIWidget& upper = Add<UIWidget>("Upper", {0, 55}, {100, 100});
+    std::vector<SceneObject*> models;
+    for (auto [card, color] : {std::pair{&lower, Color{0, 0, 1, 1}}, std::pair{&upper, Color{1, 0, 0, 1}}}) {
+        SceneObject& model = engine->Scene().Instantiate(*column, &card->Object());
+        model.GetComponent<Model>()->SetSideColor(color);
+        card->Object().AddComponent<UIModelView>().Show(model, card->Size(), "IDLE", 0.0f);
+        models.push_back(&model);
+    }
+    // A widget over the lower card's left edge covers the model there.
+    Add<UISprite>("Cover", {-40, -55}, {20, 100}).SetColor({0, 1, 0, 1});
+
+    Image image = Frame();
+    auto isBlue = [](Color32 c) { return c.b > 120 && c.r < 60 && c.g < 60; };
+    auto isRed = [](Color32 c) { return c.r > 120 && c.b < 60 && c.g < 60; };
+    auto isGrey = [](Color32 c) { return c.r > 50 && std::abs(c.r - c.b) < 12 && std::abs(c.r - c.g) < 12; };
+    // Fitted to the box's height (3 units to 92): the side-coloured top above, grey below.
+    EXPECT_TRUE(isBlue(At(image, 0, -55 + 35))) << "the top third in the side colour";
+    EXPECT_TRUE(isGrey(At(image, 0, -55 - 20))) << "the grey foot below it";
+    EXPECT_TRUE(Near(At(image, 0, -55 + 49), {0, 0, 0, 255})) << "nothing above the model's top";
+    EXPECT_TRUE(Near(At(image, -40, -55), {0, 255, 0, 255})) << "the covering widget is on top";
+    EXPECT_TRUE(isRed(At(image, 0, 55 + 35)));
+    int red = 0;
+    for (int y = -104; y < -6; ++y)
+        for (int x = -50; x < 50; ++x) red += isRed(At(image, static_cast<float>(x), static_cast<float>(y)));
+    EXPECT_EQ(red, 0) << "the upper card's model in the lower card's picture";
+
+    engine->Scene().DestroyImmediate(*models[0]);
+    image = Frame();
+    EXPECT_TRUE(Near(At(image, 0, -55 + 35), {0, 0, 0, 255})) << "a destroyed model leaves an empty box";
+    EXPECT_TRUE(isRed(At(image, 0, 55 + 35)));
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "platform/EngineRandom.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIWidget.h"
-#include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "presentation/E2AudioController.h"
 #include "progress/UGCInfos.h"
@@ -44,7 +43,6 @@ protected:
         ScreensTest::SetUp();
         testsupport::BattleDriver::LoadTables();
         testsupport::LoadPresentationTables();
-        presentation::CMDIconModels::RegisterMissing();
         presentation::CMDModelsManager::Instance().LoadData();
         ai::E2WarCampaignManger::Instance().LoadData();
         ai::AINameManager::Instance().LoadData();

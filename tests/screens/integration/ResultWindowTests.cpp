@@ -9,8 +9,8 @@
 #include "battle/WarResult.h"
 #include "battle/WarUtils.h"
 #include "data/FormationData.h"
+#include "platform/model/Animation.h"
 #include "platform/ui/UILabel.h"
-#include "presentation/CMDIconAnim.h"
 #include "screens/war/CountUpDispCtrl.h"
 #include "screens/war/WarResultItemCtrl.h"
 
@@ -27,8 +27,14 @@ std::vector<WarResultItemCtrl*> ShownItems(const platform::SceneObject& root) {
     return items;
 }
 
+// The model plays its kind's stun clip ("CMD_ARCHER_1_STUN") and nothing else.
 bool Stunned(const WarResultItemCtrl& item) {
-    return item.CMDModel()->GetComponent<presentation::CMDIconAnim>()->IsStunned();
+    platform::SceneObject* model = item.CMDModel();
+    auto* player = model->GetComponent<platform::Animation>();
+    const std::string stun = model->Name() + WarResultItemCtrl::STUN_CLIP_SUFFIX;
+    if (player == nullptr || !player->IsPlaying(stun)) return false;
+    EXPECT_FALSE(player->IsPlaying("IDLE")) << model->Name();
+    return true;
 }
 
 class ResultWindowTest : public BattleScreensTest {

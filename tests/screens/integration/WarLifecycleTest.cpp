@@ -11,7 +11,9 @@
 
 #include "ai/AINameManager.h"
 #include "ai/E2WarCampaignManger.h"
+#include "battle/Formation.h"
 #include "battle/FormationManager.h"
+#include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
@@ -19,7 +21,6 @@
 #include "battle/war/WarManager.h"
 #include "core/FSMState.h"
 #include "platform/EngineRandom.h"
-#include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "progress/TutorialStep.h"
 #include "progress/UGCInfos.h"
@@ -27,6 +28,7 @@
 #include "screens/LoadingController.h"
 #include "screens/ScreensFixture.h"
 #include "screens/WarWiring.h"
+#include "screens/war/FormationPanelCtrl.h"
 #include "screens/war/UIWar.h"
 #include "screens/war/UIWarResult.h"
 #include "support/BattleDriver.h"
@@ -48,7 +50,6 @@ protected:
         testsupport::LoadPresentationTables();
         ai::E2WarCampaignManger::Instance().LoadData();
         ai::AINameManager::Instance().LoadData();
-        presentation::CMDIconModels::RegisterMissing();
         presentation::CMDModelsManager::Instance().LoadData();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UGCInfos::Instance().SetAllDefaultInfos();
@@ -131,9 +132,35 @@ TEST_F(WarLifecycle, TheTutorialBattleIsPlayedToItsResultPaidSavedShownAndLeftFo
         EXPECT_EQ(war->WarTimeScale(), expected);
         EXPECT_EQ(screen->SpeedLbl()->Text(), "x" + std::to_string(expected));
     }
+    // Esc puts the formation panel away, and never the battle screen.
+    auto& items = battle::PlayerItemManager::Instance();
+    items.OnSelectedPlayerFormationItem(items.GetPlayerItem(0, 0));
+    ASSERT_TRUE(screen->FormPanelCtrl()->Object().ActiveSelf());
+    for (int press = 0; press < 2; ++press) {
+        Escape();
+        EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
+        EXPECT_FALSE(screen->FormPanelCtrl()->Object().ActiveSelf());
+        EXPECT_EQ(manager->TopWindow(), screen);
+    }
 
-    RunUntil([] { return InState(FSMState::WAR_GOING_TO_END); }, 20000, "the result");
+    // A formation kept selected to the end loses its selection and the field grid with play.
+    bool selectedToTheEnd = false;
+    RunUntil(
+        [&] {
+            if (InState(FSMState::WAR_GOING_TO_END)) return true;
+            for (int32_t slot = 0; items.CurSelectedPlayerForItem() == nullptr && slot < 9; ++slot) {
+                battle::PlayerItem_Formation* item = items.GetPlayerItem(0, slot);
+                if (item != nullptr && item->Form() != nullptr && !item->Form()->IsEnd())
+                    items.OnSelectedPlayerFormationItem(item);
+            }
+            selectedToTheEnd = items.CurSelectedPlayerForItem() != nullptr;
+            return false;
+        },
+        20000, "the result");
     EXPECT_EQ(war->PlayerWarResult(), battle::PlayerWarResultType::WIN);
+    EXPECT_TRUE(selectedToTheEnd);
+    EXPECT_EQ(items.CurSelectedPlayerForItem(), nullptr);
+    EXPECT_FALSE(war->WarFieldObj->ActiveSelf());
     EXPECT_GT(record.GetGold(), goldBefore) << "the rewards are paid when the ending starts";
     EXPECT_EQ(record.GetTrophies(), 1);
     EXPECT_FALSE(record.IsDirty()) << "and saved";

@@ -20,9 +20,8 @@ namespace {
 
 using platform::Color32;
 
-// The art the launch loads: the unit atlases, the unit icons and the formation icons of the data
-// build (stand-ins until the art pipeline bakes real ones). Once per process, into the first
-// engine that asks.
+// The art the launch loads: the baked unit atlases, unit icons and formation icons. Once per
+// process, into the first engine that asks.
 void LoadLaunchArt() {
     auto& anims = presentation::UnitTexAnimManager::Instance();
     if (anims.UnitTexAnimList().size > 0) return;
@@ -57,15 +56,15 @@ protected:
     static Color32 At(const platform::Image& image, float x, float y) {
         return image.At(static_cast<int>(x + 640), static_cast<int>(y + 360));
     }
-    // Mean r + g + b over the square of half-size `half` around a UI point.
-    static int Brightness(const platform::Image& image, float x, float y, int half) {
-        long sum = 0, count = 0;
+    // Pixels with r + g + b over 250 (the card body has 140) in the square of half-size `half`.
+    static int BrightPixels(const platform::Image& image, float x, float y, int half) {
+        int count = 0;
         for (int dy = -half; dy <= half; ++dy)
-            for (int dx = -half; dx <= half; ++dx, ++count) {
+            for (int dx = -half; dx <= half; ++dx) {
                 const Color32 c = At(image, x + dx, y + dy);
-                sum += c.r + c.g + c.b;
+                count += c.r + c.g + c.b > 250;
             }
-        return static_cast<int>(sum / count);
+        return count;
     }
     static std::string Show(Color32 c) {
         return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
@@ -101,11 +100,12 @@ TEST_F(MainMenuRender, TheMenuShowsItsParadeItsArmyAndItsButtons) {
     // The army along the bottom: the leader and army slot 1 with their portraits, the recruit
     // offer on army slot 2 in green, locks on the rest.
     for (float x : {-568.0f, -426.0f}) {
-        // The card body is a dark slate; the commander's model (its stand-in portrait) over the
-        // model root and the troop and formation icons below it are far brighter.
-        EXPECT_GT(Brightness(image, x, -238, 36), 230) << "a commander model at " << x;
-        EXPECT_GT(Brightness(image, x - 40, -310, 14), 220) << "a troop icon at " << x;
-        EXPECT_GT(Brightness(image, x + 40, -310, 14), 220) << "a formation icon at " << x;
+        // The card body is a dark slate; the commander's model standing over the model root and
+        // the troop and formation icons below it cover a good part of their boxes with far
+        // brighter pixels.
+        EXPECT_GT(BrightPixels(image, x, -238, 40), 300) << "a commander model at " << x;
+        EXPECT_GT(BrightPixels(image, x - 40, -310, 14), 60) << "a troop icon at " << x;
+        EXPECT_GT(BrightPixels(image, x + 40, -310, 14), 60) << "a formation icon at " << x;
     }
     const Color32 recruit = At(image, -284 - 46, -256);
     EXPECT_TRUE(recruit.g > recruit.r + 40 && recruit.g > recruit.b + 40) << Show(recruit);

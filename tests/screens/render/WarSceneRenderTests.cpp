@@ -23,7 +23,6 @@
 #include "platform/render/ImageCodec.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
-#include "presentation/CMDIconModels.h"
 #include "presentation/CMDModelsManager.h"
 #include "presentation/IconManager.h"
 #include "presentation/WarTutorialPrefCtrl.h"
@@ -55,7 +54,6 @@ protected:
         ai::E2WarCampaignManger::Instance().LoadData();
         ai::AINameManager::Instance().LoadData();
         presentation::IconManager::Instance().LoadFormationIcons();
-        presentation::CMDIconModels::RegisterMissing();
         presentation::CMDModelsManager::Instance().LoadData();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UGCInfos::Instance().SetAllDefaultInfos();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/MyCoroutineManager.h"
+#include "platform/ResourceManifest.h"
 #include "platform/Resources.h"
 #include "platform/System.h"
 #include "platform/model/Model.h"
@@ -28,6 +29,8 @@
 #include "presentation/WarParticleManager.h"
 #include "tools/ModelShapes.h"
 #include "tools/TempDir.h"
+#include "tools/bake/BakeManifest.h"
+#include "tools/bake/BakeRun.h"
 #include "tools/bake/ParticleSheetAssembler.h"
 #include "tools/bake/RenderAvatarIConCtrl.h"
 #include "tools/bake/RenderAvatarMeshTexCtrl.h"
@@ -359,6 +362,51 @@ TEST_F(Bake, TheSwordsmenBakeIntoAtlasesWithSilhouettesBordersAndTheirSidesColou
             EXPECT_LT(bluish, 50);
         }
     }
+}
+
+// The build asks for a bake whenever a source is touched; only changed contents or a lost file
+// bake again, and a file the scenes no longer make goes.
+TEST(BakeReuse, AnUnchangedBakeIsSkippedAForcedOneGivesTheSameBytesAndAChangeOrLostFileBakesAgain) {
+    testing::TempDir content, out;
+    std::filesystem::create_directories(content.Path() / "bake");
+    auto writeScenes = [&](const std::string& text) {
+        std::ofstream(content.Path() / "bake/bake.json") << text;
+    };
+    const std::string oneEffect = R"({"particles": {"kinds": [{"kind": "UNIT_BG", "model": "DISC"}]}})";
+    writeScenes(oneEffect);
+    const auto code = content.Path() / "Baker.cpp";
+    std::ofstream(code) << "// v1";
+    BakeRun::Options options;
+    options.content = content.Path();
+    options.resources = platform::Resources::Instance().Root();
+    options.out = out.Path();
+    options.code = {code};
+    const auto sheet = out.Path() / "Resources/DB/SP.bytes";
+
+    EXPECT_FALSE(BakeRun::Run(options).upToDate);
+    ASSERT_TRUE(std::filesystem::exists(sheet));
+    const auto manifest = BakeManifest::Read(out.Path());
+    ASSERT_TRUE(manifest.has_value());
+    ASSERT_EQ(manifest->Outputs().size(), 1u);
+    EXPECT_EQ(manifest->Outputs()[0].path, "Resources/DB/SP.bytes");
+    EXPECT_EQ(manifest->Outputs()[0].sha256, platform::Sha256Hex(ReadAll(sheet)));
+    EXPECT_TRUE(BakeRun::Run(options).upToDate);
+    options.force = true;
+    EXPECT_FALSE(BakeRun::Run(options).upToDate);
+    EXPECT_EQ(BakeManifest::Read(out.Path())->Outputs()[0].sha256, manifest->Outputs()[0].sha256)
+        << "the same sources bake the same bytes";
+    options.force = false;
+
+    std::filesystem::remove(sheet);
+    EXPECT_FALSE(BakeRun::Run(options).upToDate);
+    EXPECT_TRUE(std::filesystem::exists(sheet));
+    std::ofstream(code) << "// v2";
+    EXPECT_FALSE(BakeRun::Run(options).upToDate);
+    writeScenes(R"({"note": "no effects"})");
+    EXPECT_FALSE(BakeRun::Run(options).upToDate);
+    EXPECT_FALSE(std::filesystem::exists(sheet)) << "a file no scene makes any more stays";
+    EXPECT_TRUE(BakeRun::Run(options).upToDate);
+    platform::System::SetDataFolder(std::nullopt);
 }
 
 }  // namespace

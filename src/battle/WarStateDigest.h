@@ -1,0 +1,17 @@
+#pragma once
+// A digest of the whole battle state that the rules move: every formation's end flag, shape and
+// targets, every unit's cells, life, next attack tick and state flags, in the battle's order, and the
+// battle sequence's position. Two battles that agree on it after a tick agree on everything a
+// later tick reads; a replay compares it tick by tick. Reads the formation manager; main thread.
+#include <cstdint>
+
+namespace battle {
+
+class WarStateDigest {
+public:
+    static uint64_t Take();
+    // The 64-bit digest folded to the 32 bits a replay keeps per tick.
+    static uint32_t Fold(uint64_t digest) { return static_cast<uint32_t>(digest ^ (digest >> 32)); }
+};
+
+}  // namespace battle
