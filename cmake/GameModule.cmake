@@ -66,6 +66,8 @@ function(game_tests sub)
         TEST_PREFIX "${flat}."
         PROPERTIES LABELS ${label}
                    ENVIRONMENT "GAME_RESOURCES=${GAME_RESOURCES_DIR}"
+                   # Whatever a test stores in the data folder (kept replays) stays in the build tree.
+                   ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_BINARY_DIR}/test-data"
         DISCOVERY_TIMEOUT 60)
     endif()
   endforeach()

@@ -1,8 +1,8 @@
 // Mesa unloads its DRI driver when the last EGL display is terminated; LeakSanitizer then reports
 // the driver's own bookkeeping, still referenced from its unloaded globals, as leaks of an
 // unknown module. Loading the driver once more with RTLD_NODELETE keeps it resident for the
-// life of each render test process and of the sanitised game, so a sanitised run reports only
-// leaks that are really ours.
+// life of each render test process and of the sanitised game and tool, so a sanitised run
+// reports only leaks that are really ours.
 #include <dlfcn.h>
 
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include "progress/GameUser.h"
 #include "progress/UGCInfos.h"
 #include "progress/UserInfos.h"
+#include "progress/VersionInfos.h"
 
 namespace ai {
 
@@ -23,6 +24,10 @@ void WarRecords::CreateWarPlayers(battle::PlayerManager& players, int32_t battle
         [](std::string_view key) { return platform::Localization::Instance().Get(key); },
         [] { return progress::GameUser::GetCurLevel(); });
     armies.CreateWarPlayers(players, battleType);
+}
+
+std::string WarRecords::GameVersion() const {
+    return progress::VersionInfos::VERSION_STR();
 }
 
 void WarRecords::SaveUserRecord() {

@@ -17,6 +17,7 @@ public:
     battle::IWarResultRecord& ResultRecord() override { return resultRecord; }
     // A failed save is reported by the store and leaves the record dirty for the next save.
     void SaveUserRecord() override;
+    std::string GameVersion() const override;
 
 private:
     WarRecords();

@@ -238,6 +238,15 @@ void GameLoader::GoToGame() {
         if (DialogOpen()) return;
         handedOver = true;
     }
+    if (!replayToWatch.empty()) {
+        std::string error;
+        if (!battle::WarManager::WatchReplayFile(replayToWatch, &error)) {
+            failure = error;
+            platform::Log(platform::LogCategory::Load, "{}", failure);
+        }
+        replayToWatch.clear();
+        return;
+    }
     if (progress::UserInfos::Instance().GetTutorialStatus(progress::TutorialStep::WAR_TUTORIAL) > 0)
         GoToWarSceneSelect();
     else

@@ -10,6 +10,7 @@
 // window, and would take the dialog with it unread. Main thread only.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     // The start-up window while it exists (the loading window closes it on the way out).
     screens::UIGameLoader* LoaderWindow() const;
     int32_t CurStep() const { return curStep; }
+    // Once the launch is done, play this replay instead of sending the player on (`game --replay`);
+    // an unreadable file fails the launch with the reader's message.
+    static void WatchReplayAtHandOver(std::filesystem::path file) { replayToWatch = std::move(file); }
     // Wall-clock milliseconds of each step's work, index = step (0 to 27).
     const std::array<double, TOTAL_STEPS + 1>& StepMilliseconds() const { return stepMs; }
 
@@ -52,6 +56,7 @@ protected:
 
 private:
     static GameLoader* instance;
+    static inline std::filesystem::path replayToWatch;
 
     core::Routine LauchingGame();
     // Runs one step's work, timed; false (with the failure recorded and shown) when it threw.

@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "app/GameLoader.h"
 #include "app/Launch.h"
+#include "app/ReplayVerify.h"
 #include "platform/AdvertService.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -58,13 +63,21 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", sandboxOptions.screenshot,
                    "Sandbox: write the last frame to this PNG file");
     cli.add_option("--show", gameSandbox.show,
-                   "Sandbox: the window it opens (dialog, store, advert, loading, loader, none)");
+                   "Sandbox: the window it opens (dialog, store, advert, loading, loader, settings, credits, "
+                   "name, none)");
     app::PlayOptions play;
     std::string script, screens;
     cli.add_flag("--autoplay", play.autoplay,
                  "Play a whole session with no input: the tutorial battle, a normal and a campaign battle");
     cli.add_option("--script", script, "Drive the game through the JSON steps of this file");
     cli.add_option("--screens", screens, "Write a PNG and a JSON state of every new screen into this folder");
+    std::vector<std::string> replays;
+    bool verify = false;
+    cli.add_option("--replay", replays,
+                   "Watch this replay (the launch goes straight to it); with --verify, check each file")
+        ->expected(1, -1);
+    cli.add_flag("--verify", verify,
+                 "With --replay: play each replay headless and check every tick against its recording");
     CLI11_PARSE(cli, argc, argv);
     play.script = script;
     play.screensDir = screens;
@@ -86,6 +99,14 @@ int main(int argc, char** argv) {
         else if (play.autoplay)
             // A session of a new player, started afresh every time, away from the player's records.
             platform::System::SetDataFolder(FreshAutoplayFolder());
+        if (verify) {
+            if (replays.empty()) throw std::runtime_error("--verify needs --replay FILE...");
+            return app::VerifyReplays({replays.begin(), replays.end()});
+        }
+        if (!replays.empty()) {
+            if (replays.size() > 1) throw std::runtime_error("one replay at a time is watched");
+            app::GameLoader::WatchReplayAtHandOver(replays.front());
+        }
         sandboxOptions.backend = backend;
         if (engineSandbox) return platform::Sandbox::Run(sandboxOptions);
         if (sandbox) screens::GameSandbox::CheckShow(gameSandbox.show);

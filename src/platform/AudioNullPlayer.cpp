@@ -4,7 +4,7 @@ namespace platform {
 
 bool AudioNullPlayer::Play(std::string_view path, bool loop) {
     ++playCount_;
-    lastPath_ = std::string(path);
+    lastPath_.assign(path);  // keeps its buffer: a sound played every tick allocates nothing
     lastLoop_ = loop;
     playing_ = true;
     looping_ = loop;

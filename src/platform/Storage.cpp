@@ -152,9 +152,12 @@ std::optional<Storage::OpenProblem> Storage::TryOpen(bool create) {
 
     auto check = [&](const char* sql, const char* expected) -> std::optional<OpenProblem> {
         Answer answer = QueryText(db_, sql);
-        if (IsBusy(answer.code))
+        if (IsBusy(answer.code)) {
+            // The constructor throws, so nobody else would close the connection.
+            Close();
             throw std::runtime_error(
                 fmt::format("storage {}: in use by another process ({})", file_.string(), answer.error));
+        }
         if (answer.code != SQLITE_OK) {
             int error = sqlite3_system_errno(db_);
             return OpenProblem{

@@ -75,25 +75,6 @@ std::optional<std::string> Env(const char* name) {
     return std::string(value);
 }
 
-// An address as a log line or a message may show it: control characters, which could forge
-// log lines or drive a terminal, are written as escapes.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c < 0x20 || c == 0x7F)
-            out += fmt::format("\\x{:02X}", c);
-        else
-            out.push_back(static_cast<char>(c));
-    }
-    return out;
-}
-
 std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
 }
@@ -231,6 +212,23 @@ Status System::WriteWholeFile(const std::filesystem::path& file, std::string_vie
 
 // ---------------------------------------------------------------- web addresses
 
+std::string System::EscapeControlCharacters(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7F)
+            out += fmt::format("\\x{:02X}", c);
+        else
+            out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
 bool System::IsWebAddress(std::string_view address) {
     std::string_view rest;
     if (address.starts_with("https://"))
@@ -250,8 +248,8 @@ bool System::IsWebAddress(std::string_view address) {
 void System::SetAllowedWebAddresses(std::vector<std::string> addresses) {
     for (const auto& address : addresses)
         if (!IsWebAddress(address))
-            throw std::invalid_argument(
-                fmt::format("allowed web address '{}' is not an http(s) address", Escaped(address)));
+            throw std::invalid_argument(fmt::format("allowed web address '{}' is not an http(s) address",
+                                                    EscapeControlCharacters(address)));
     State().allowedAddresses = std::move(addresses);
 }
 
@@ -263,16 +261,18 @@ Status System::OpenWebAddress(std::string_view address) {
     const auto& allowed = State().allowedAddresses;
     std::string refusal;
     if (std::find(allowed.begin(), allowed.end(), address) == allowed.end())
-        refusal = fmt::format("web address '{}' is not among the configured addresses", Escaped(address));
+        refusal = fmt::format("web address '{}' is not among the configured addresses",
+                              EscapeControlCharacters(address));
     else if (!IsWebAddress(address))
-        refusal = fmt::format("'{}' is not an http(s) address", Escaped(address));
+        refusal = fmt::format("'{}' is not an http(s) address", EscapeControlCharacters(address));
     if (!refusal.empty()) {
         WriteLogLine(LogCategory::Ui, "Refused - " + refusal);
         return Status::Error(std::move(refusal));
     }
     std::vector<std::string> argv = {"xdg-open", std::string(address)};
     Status status = State().launcher ? State().launcher(argv) : SpawnDetached(argv);
-    if (!status) Log(LogCategory::Ui, "Cannot open {}: {}", Escaped(address), status.Message());
+    if (!status)
+        Log(LogCategory::Ui, "Cannot open {}: {}", EscapeControlCharacters(address), status.Message());
     return status;
 }
 

@@ -57,6 +57,9 @@ public:
     // True for an http:// or https:// address with a host, no user information and no spaces
     // or control characters. Refusals are logged with control characters escaped.
     static bool IsWebAddress(std::string_view address);
+    // The text as a log line or a message may show it: control characters, which could forge
+    // log lines or drive a terminal, written as escapes ("\n", "\x1B").
+    static std::string EscapeControlCharacters(std::string_view text);
 
     // The program runner used by OpenWebAddress: argv[0] is looked up on PATH and run with
     // exactly these arguments. The default one spawns it detached; tests replace it.

@@ -29,9 +29,11 @@
 #include "screens/war/FormIndexBtnCtrl.h"
 #include "screens/war/FormationPanelCtrl.h"
 #include "screens/war/HideFormPanelBtnCtrl.h"
+#include "screens/war/UIReplay.h"
 #include "screens/war/UIWar.h"
 #include "screens/war/UIWarResult.h"
 #include "screens/war/WarResultItemCtrl.h"
+#include "screens/war/WatchReplayBtnCtrl.h"
 
 namespace screens {
 
@@ -53,6 +55,8 @@ void RegisterScreenComponents() {
     types.Register<HideFormPanelBtnCtrl>("HideFormPanelBtnCtrl");
     types.Register<InitialFormBtnCtrl>("InitialFormBtnCtrl");
     types.Register<UIWarResult>("UIWarResult");
+    types.Register<WatchReplayBtnCtrl>("WatchReplayBtnCtrl");
+    types.Register<UIReplay>("UIReplay");
     types.Register<WarResultItemCtrl>("WarResultItemCtrl");
     types.Register<GoldDispCtrl>("GoldDispCtrl");
     types.Register<GemDispCtrl>("GemDispCtrl");

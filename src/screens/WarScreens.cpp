@@ -10,6 +10,7 @@
 #include "screens/LoadingController.h"
 #include "screens/UIBehaviour.h"
 #include "screens/UIManager.h"
+#include "screens/war/UIReplay.h"
 #include "screens/war/UIWarResult.h"
 
 namespace screens {
@@ -67,6 +68,17 @@ void WarScreens::ShowWarScreen(battle::IWarScreen* screen) {
 void WarScreens::DestroyWarScreen(battle::IWarScreen* screen) {
     if (UIManager* manager = UIManager::Instance(); manager != nullptr && AsWindow(screen) != nullptr)
         DestroyAnyWindow(*manager, *AsWindow(screen));
+}
+
+void WarScreens::ShowReplayBar() {
+    if (UIManager* manager = UIManager::Instance()) manager->CreateAndShowTopping(UIReplay::WND_NAME);
+}
+
+void WarScreens::CloseReplayBar() {
+    UIManager* manager = UIManager::Instance();
+    if (manager == nullptr) return;
+    for (int32_t i = manager->ToppingList().size - 1; i >= 0; --i)
+        if (auto* bar = dynamic_cast<UIReplay*>(manager->ToppingList()[i])) manager->DestroyTopping(bar);
 }
 
 void WarScreens::ShowWarResult() {

@@ -21,6 +21,9 @@ public:
     void ShowWarScreen(battle::IWarScreen* screen) override;
     void DestroyWarScreen(battle::IWarScreen* screen) override;
     void ShowWarResult() override;
+    // A topping over the windows: the window stack's changes leave it alone.
+    void ShowReplayBar() override;
+    void CloseReplayBar() override;
 };
 
 }  // namespace screens

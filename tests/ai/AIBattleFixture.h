@@ -31,6 +31,7 @@
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
 #include "platform/EngineRandom.h"
+#include "support/ItemsBattle.h"
 #include "support/RecordingWarCameraCtrl.h"
 
 namespace aitest {
@@ -64,43 +65,20 @@ private:
     ai::WarGlobalAIs& ais;
 };
 
-inline battle::WarTickParticipants::Managers AIManagers(battle::PlayerItemManager& items,
-                                                        battle::IWarSideAIs& sideAIs) {
-    battle::WarTickParticipants::Managers managers = battle::WarTickParticipants::BulletsAndFormations();
-    managers.items = &items;
-    managers.sideAIs = &sideAIs;
-    return managers;
-}
-
 class AIBattleTest : public ::testing::Test {
 protected:
     static constexpr uint64_t DECISION_SEED = 4242;
 
     void SetUp() override {
-        data::TroopsManager::Instance().LoadDatas();
-        data::WarBaseManager::Instance().LoadDatas();
-        data::FormationManager::Instance().LoadDatas();
-        battle::BulletsManager::Instance().LoadDatas();
+        testsupport::LoadItemsTables();
         ai::FormationAIDataManager::Instance().LoadData();
-        core::MyRandom::LoadSeeds();
         platform::EngineRandom::SeedAll(DECISION_SEED);
         OpenBattle();
     }
     void TearDown() override { CloseBattle(); }
 
     void OpenBattle() {
-        core::MyRandom::ResetIndex(0);
-        core::MyCoroutineManager::Reset();
-        scene.InitScenePosInfos();
-        scene.SetActive();
-        scene.ResetWarCamera(&camera);
-        scene.SetFormItemDirectory(&items);
-        battle::FormationManager::Instance().Reset();
-        ticks.Clear();
-        ticks.Reset();
-        ticks.ApplyWarDatas(participants);
-        battle::BulletsManager::Instance().Reset();
-        battle::BulletsManager::Instance().ApplyWarDatas(ticks, &scene);
+        testsupport::OpenItemsBattle(scene, camera, items, ticks, participants);
         countingAIs.battleDrawsByAI = 0;
     }
     void CloseBattle() {
@@ -188,7 +166,7 @@ protected:
     battle::PlayerItemManager items;
     ai::WarGlobalAIs ais{items, battle::FormationManager::Instance(), ticks};
     CountingSideAIs countingAIs{ais};
-    battle::WarTickParticipants participants{AIManagers(items, countingAIs)};
+    battle::WarTickParticipants participants{testsupport::ItemsManagers(items, &countingAIs)};
     std::unique_ptr<battle::PlayerManager> players = std::make_unique<battle::PlayerManager>();
     battle::PlayerInfos* me = nullptr;
     battle::PlayerInfos* opponent = nullptr;

@@ -10,7 +10,6 @@
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/GameStrings.h"
-#include "battle/ItemsParticipants.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
@@ -26,6 +25,7 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "support/ItemsBattle.h"
 #include "support/RecordingCommandItemHooks.h"
 #include "support/RecordingWarCameraCtrl.h"
 
@@ -40,8 +40,7 @@ using K = battle::GameStrings;
 using battle::WarTutorialStep;
 using data::TroopType;
 
-using testing::ItemsManagers;
-using testing::PrepareItemsBattle;
+using testsupport::ItemsManagers;
 
 // The battle input controller's tap stack: newest handler first, the battlefield's last.
 class TapStack final : public IWarClickHandlers {
@@ -98,7 +97,10 @@ private:
 // Two sides of real formations on a real grid, driven tick by tick through the tick engine.
 class PlayerItemTest : public ::testing::Test {
 protected:
-    void SetUp() override { PrepareItemsBattle(scene, camera, items, ticks, participants); }
+    void SetUp() override {
+        testsupport::LoadItemsTables();
+        testsupport::OpenItemsBattle(scene, camera, items, ticks, participants);
+    }
     void TearDown() override {
         items.Clear();
         FormationManager::Instance().Clear();

@@ -10,9 +10,11 @@
 
 #include "battle/GameStrings.h"
 #include "battle/WarCommandCodec.h"
+#include "battle/replay/ReplayArchive.h"
 #include "battle/replay/ReplayFile.h"
 #include "data/FormationManager.h"
 #include "data/TroopType.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -156,6 +158,26 @@ TEST_F(ReplayFileTest, AWrittenFileReadsBackAndAMissingOneIsRefused) {
     ASSERT_TRUE(ReplayFile::Write(file, Small()).IsOk());
     EXPECT_EQ(ReplayFile::Encode(ReplayFile::Read(file)), ReplayFile::Encode(Small()));
     EXPECT_THROW(ReplayFile::Read(folder / "none.replay"), ReplayError);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ReplayFileTest, TheArchiveKeepsTheNewestTwentyAndDropsTheOldest) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "replay-archive-test";
+    std::filesystem::remove_all(folder);
+    platform::System::SetDataFolder(folder);
+    std::vector<std::filesystem::path> written;
+    for (int32_t i = 0; i < battle::ReplayArchive::KEPT + 2; ++i) {
+        WarReplay replay = Small();
+        replay.startIndex = i;
+        std::filesystem::path file;
+        ASSERT_TRUE(battle::ReplayArchive::Keep(replay, &file).IsOk());
+        written.push_back(file);
+    }
+    const auto kept = battle::ReplayArchive::List();
+    platform::System::SetDataFolder(std::nullopt);
+    ASSERT_EQ(kept.size(), static_cast<size_t>(battle::ReplayArchive::KEPT));
+    EXPECT_EQ(kept, std::vector<std::filesystem::path>(written.begin() + 2, written.end()));
+    EXPECT_EQ(ReplayFile::Read(kept.back()).startIndex, battle::ReplayArchive::KEPT + 1);
     std::filesystem::remove_all(folder);
 }
 

@@ -10,7 +10,6 @@
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/GameStrings.h"
-#include "battle/ItemsParticipants.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
@@ -23,6 +22,7 @@
 #include "data/FormationManager.h"
 #include "data/TroopsManager.h"
 #include "data/WarBaseManager.h"
+#include "support/ItemsBattle.h"
 #include "support/RecordingCommandItemHooks.h"
 #include "support/RecordingWarCameraCtrl.h"
 
@@ -37,13 +37,13 @@ using K = battle::GameStrings;
 using data::TroopType;
 using Entries = std::vector<std::vector<std::pair<std::string, int32_t>>>;
 
-using testing::ItemsManagers;
-using testing::PrepareItemsBattle;
+using testsupport::ItemsManagers;
 
 class WarInputCommandItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PrepareItemsBattle(scene, camera, items, ticks, participants);
+        testsupport::LoadItemsTables();
+        testsupport::OpenItemsBattle(scene, camera, items, ticks, participants);
 
         // The war's loading order: the battlefield joins the stacks, then the war's tap stack is reset.
         scene.RegisterInputHandlers(input);

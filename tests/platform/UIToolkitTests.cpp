@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "counting/AllocationCount.h"
 #include "platform/Resources.h"
 #include "platform/i18n/Localization.h"
 #include "platform/input/Input.h"
@@ -461,6 +462,27 @@ TEST_F(UIToolkit, ASlicedSpriteKeepsItsBorderStripsAndShrinksThemWhenTooSmall) {
         EXPECT_FLOAT_EQ(topRight.position.y - geometry.Vertices()[geometry.Vertices().size() - 4].position.y,
                         c.top);
     }
+}
+
+TEST_F(UIToolkit, AScreenWhoseClockTicksAllocatesNothingOnceItsGlyphsAreDrawn) {
+    // A battle screen's worth: a panel, equal-depth labels and a clock counting down.
+    Add<UISprite>("Panel", {0, 200}, {400, 80});
+    UILabel& clock = Add<UILabel>("ClockLbl", {0, 200}, {120, 40});
+    for (int i = 0; i < 4; ++i) Add<UILabel>("CountLbl", {-150.0f + 100.0f * i, 0}, {80, 40}).SetText("x 9");
+    const std::vector<std::string> times{"3:29", "3:28", "3:27", "3:26", "3:25",
+                                         "3:24", "3:23", "3:22", "3:21", "3:20"};
+    for (const std::string& time : times) {  // every glyph drawn once, every buffer grown
+        clock.SetText(time);
+        engine->RunFrame();
+    }
+    const uint64_t before = testsupport::AllocationCount();
+    for (int round = 0; round < 3; ++round)
+        for (const std::string& time : times) {
+            clock.SetText(time);
+            engine->RunFrame();
+        }
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0u);
+    EXPECT_EQ(clock.Text(), "3:20");
 }
 
 TEST_F(UIToolkit, LabelsLayOutOnceFollowTheLanguageAndFitTheirBox) {

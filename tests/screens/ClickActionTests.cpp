@@ -5,6 +5,7 @@
 // settings file.
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "MainMenuFixture.h"
 #include "battle/WarScene.h"
@@ -362,6 +363,22 @@ TEST(OutsideLinksTest, OnlyHttpAddressesAreTakenAndAnEmptyPageOpensNothing) {
          {R"({"privacyPolicy": "file:///etc/passwd"})", R"({"privacyPolicy": "javascript:x"})",
           R"({"unknownPage": "https://a.example"})", R"({"storePage": 3})", "[]"})
         EXPECT_THROW(screens::OutsideLinks::Parse(bad, "test links"), std::runtime_error) << bad;
+    // User information or control characters: refused as the file is read, the address shown
+    // with its control characters escaped.
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"socialPage": "https://a@b/"})", "\"https://a@b/\""},
+        {R"({"videoChannel": "https://a.example/\n\u001b[2J"})", "\"https://a.example/\\n\\x1B[2J\""},
+    };
+    for (const auto& [json, shown] : refused) {
+        try {
+            (void)screens::OutsideLinks::Parse(json, "test links");
+            ADD_FAILURE() << json << " was taken";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(shown), std::string::npos) << message;
+            EXPECT_EQ(message.find_first_of("\n\x1B"), std::string::npos) << message;
+        }
+    }
 }
 
 }  // namespace

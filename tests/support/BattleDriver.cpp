@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ai/FormationAIDataManager.h"
+#include "ai/BattleTables.h"
 #include "ai/WarGlobalAIs.h"
 #include "battle/BulletsManager.h"
 #include "battle/FormationManager.h"
@@ -36,12 +36,7 @@ constexpr int32_t MAX_FRAMES = 200000;
 }  // namespace
 
 void BattleDriver::LoadTables() {
-    data::TroopsManager::Instance().LoadDatas();
-    data::WarBaseManager::Instance().LoadDatas();
-    data::FormationManager::Instance().LoadDatas();
-    battle::BulletsManager::Instance().LoadDatas();
-    ai::FormationAIDataManager::Instance().LoadData();
-    core::MyRandom::LoadSeeds();
+    ai::BattleTables::Load();
 }
 
 std::vector<data::FormationWarData> BattleDriver::Army(int32_t count, int32_t level, int32_t firstKind,

@@ -3,6 +3,7 @@
 // names, no generated opponent), a result record that only counts what is paid, and a user
 // record whose saves are counted. The start index the lifecycle drew is noted at matching.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle/IWarResultRecord.h"
@@ -25,6 +26,7 @@ public:
     }
     battle::IWarResultRecord& ResultRecord() override { return *this; }
     void SaveUserRecord() override { ++userSaves; }
+    std::string GameVersion() const override { return "test"; }
 
     void ApplyMatchResult(battle::PlayerWarResultType result) override { matchResults.push_back(result); }
     void ApplyCommanderMatchResult(data::TroopType, battle::PlayerWarResultType) override {}

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ai/BattleTables.h"
 #include "tools/balance/BalanceVerdict.h"
 #include "tools/balance/HeadlessMatch.h"
 #include "tools/balance/WinMatrix.h"
@@ -34,7 +35,7 @@ class BalanceVerdictTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
-        tools::LoadBattleTables();
+        ai::BattleTables::Load();
     }
     const MatchSample sample = MatchSample::Spread(2, 3, 0, 10007);
 };

@@ -4,6 +4,7 @@
 // into, and saving the user record at the war's end. Implemented above the battle (the AI builds
 // the armies over the progress records) and installed at start-up (WarHooks). Main thread only.
 #include <cstdint>
+#include <string>
 
 namespace battle {
 
@@ -20,6 +21,8 @@ public:
     virtual void CreateWarPlayers(PlayerManager& players, int32_t battleType) = 0;
     // Valid while the records live (the whole process).
     virtual IWarResultRecord& ResultRecord() = 0;
+    // The game's version as the records store it ("0.9.1.1.1"), for the replays a war keeps.
+    virtual std::string GameVersion() const = 0;
     // The user record written (tutorial steps marked through CommandItemHooks::TutorialSteps()).
     virtual void SaveUserRecord() = 0;
 };

@@ -27,6 +27,10 @@ public:
     virtual void DestroyWarScreen(IWarScreen* screen) = 0;
     // The result window, made and shown; it reads the result from WarManager::Instance().
     virtual void ShowWarResult() = 0;
+    // The replay bar over the battle screen of a watched replay (pace, timeline, leave); it reads
+    // and drives WarManager::Instance(). CloseReplayBar takes it away (nothing without one).
+    virtual void ShowReplayBar() = 0;
+    virtual void CloseReplayBar() = 0;
 };
 
 }  // namespace battle

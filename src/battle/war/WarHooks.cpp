@@ -34,6 +34,8 @@ public:
     void ShowWarScreen(IWarScreen*) override {}
     void DestroyWarScreen(IWarScreen*) override {}
     void ShowWarResult() override {}
+    void ShowReplayBar() override {}
+    void CloseReplayBar() override {}
 };
 
 NoSideAIs noSideAIs;

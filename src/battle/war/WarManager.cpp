@@ -1,15 +1,26 @@
 #include "battle/war/WarManager.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string>
 
+#include "battle/IWarResultRecord.h"
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerItem_Formation.h"
 #include "battle/TickManager.h"
 #include "battle/WarJudge.h"
 #include "battle/WarScene.h"
 #include "battle/hooks/CommandItemHooks.h"
+#include "battle/replay/ReplayArchive.h"
+#include "battle/replay/ReplayFile.h"
+#include "battle/replay/ReplayPeer.h"
+#include "battle/replay/ReplayPlayback.h"
+#include "battle/replay/ReplayRecorder.h"
+#include "battle/replay/WarReplay.h"
 #include "battle/war/WarHooks.h"
 #include "battle/war/WarSteps.h"
 #include "core/ClientEventManager.h"
@@ -50,6 +61,26 @@ void WarManager::GoToWarScene() {
     LoadScene(SCENE_NAME);
 }
 
+void WarManager::WatchReplay(std::shared_ptr<const WarReplay> watched) {
+    if (!watched) return;
+    pendingReplay = std::move(watched);
+    if (instance != nullptr) {
+        instance->QuitWar();
+        return;
+    }
+    WarHooks::Screens().OpenLoading("", &WarManager::GoToWarScene);
+}
+
+bool WarManager::WatchReplayFile(const std::filesystem::path& file, std::string* error) {
+    try {
+        WatchReplay(std::make_shared<const WarReplay>(ReplayFile::Read(file)));
+        return true;
+    } catch (const ReplayError& e) {
+        if (error != nullptr) *error = e.what();
+        return false;
+    }
+}
+
 WarManager::WarManager() = default;
 
 WarManager::~WarManager() {
@@ -69,6 +100,10 @@ void WarManager::OnCreate() {
         throw std::logic_error("WarManager: a second war lifecycle in the battle scene");
     instance = this;
     battleType = CUR_WAR_BATTLE_TYPE;
+    if (pendingReplay) {
+        replay = std::move(pendingReplay);
+        battleType = replay->battleType;
+    }
     core::FSMBehaviour::OnCreate();
 }
 
@@ -85,6 +120,8 @@ void WarManager::OnDestroy() {
     // A scene replaced without the war's end (the process quitting) still leaves no battle behind.
     if (eventsRegistered) OnWarPlay_End();
     DestroyWarScreen();
+    if (replay) WarHooks::Screens().CloseReplayBar();
+    replayPeer.reset();
     if (steps) steps->Clear();
     if (instance == this) instance = nullptr;
 }
@@ -145,8 +182,15 @@ FSMState WarManager::GetInitFSMState() {
 }
 
 void WarManager::OnMatchingOpponent_Start() {
+    if (replay) {
+        steps = std::make_unique<WarSteps>(WarHooks::SideAIs(), WarHooks::Presentation());
+        ReplayPlayback::Match(*steps, *replay);
+        isOpponentMatched = true;
+        return;
+    }
     IWarRecords* records = WarHooks::Records();
     if (records == nullptr) throw std::logic_error("WarManager: no player records are installed (WarHooks)");
+    campaignLevel = records->ResultRecord().GetCurCampaignLevel();
     const float startDraw = platform::EngineRandom::General().Value();
     steps = std::make_unique<WarSteps>(WarHooks::SideAIs(), WarHooks::Presentation());
     steps->StartAt(static_cast<int32_t>(std::lround(startDraw * 1000.0f)));
@@ -195,10 +239,15 @@ core::Routine WarManager::ProcessWarLoading() {
     CommandItemHooks::InstallScreen(uiWarWnd);
     co_yield nullptr;
 
-    steps->ApplyWarDatas(true, playerSideAI);
+    steps->ApplyWarDatas(!replay, playerSideAI && !replay);
+    if (replay) {
+        replayPeer = std::make_unique<ReplayPeer>(*replay, *steps);
+        replayPeer->Attach();
+    }
     co_yield nullptr;
 
     if (uiWarWnd != nullptr) WarHooks::Screens().ShowWarScreen(uiWarWnd);
+    if (replay) WarHooks::Screens().ShowReplayBar();
     isWarLoadingFinished = true;
 }
 
@@ -232,6 +281,10 @@ void WarManager::OnWarPlay_Update() {
     const float frameTime = FrameTime();
     for (int32_t warFrame = 0; warFrame < warTimeScale; ++warFrame) {
         if (steps->PlayFrame(frameTime) == WarSteps::FrameResult::HAS_RESULT) {
+            if (replay) {
+                EndReplayPlayback();
+                return;
+            }
             OnEvent(FSMEvent::WAR_GOING_TO_END);
             return;
         }
@@ -256,6 +309,7 @@ void WarManager::OnWarGoingToEnd_Start() {
     steps->BeginEnding();
     warEndTime = TickManager::Instance().WarTime();
     totalGoingToEndTime = 0.0f;
+    KeepReplay();
     steps->ApplyWarResult(battleType, WarHooks::Records()->ResultRecord());
 }
 
@@ -274,10 +328,66 @@ void WarManager::OnWarResult_Start() {
 
 void WarManager::OnWarEnd_Start() {
     DestroyWarScreen();
+    if (replay) WarHooks::Screens().CloseReplayBar();
+    // A battle quit during play is kept too: it can be watched up to where it was left.
+    if (steps && steps->IsLoaded() && steps->CompletedTick() > 0) KeepReplay();
+    replayPeer.reset();
     steps->Clear();
     CommandItemHooks::TutorialSteps().FinishTutorial(WarTutorialStep::WAR_TUTORIAL);
-    WarHooks::Records()->SaveUserRecord();
-    WarHooks::Screens().OpenLoading("", [] { LoadScene(MAIN_MENU_SCENE_NAME); });
+    if (IWarRecords* records = WarHooks::Records()) records->SaveUserRecord();
+    const std::string_view next = pendingReplay ? SCENE_NAME : MAIN_MENU_SCENE_NAME;
+    WarHooks::Screens().OpenLoading("", [next] { LoadScene(next); });
+}
+
+void WarManager::KeepReplay() {
+    if (replay || replayKept) return;
+    replayKept = true;
+    IWarRecords* records = WarHooks::Records();
+    ReplayOrigin origin{records != nullptr ? records->GameVersion() : std::string(), battleType,
+                        campaignLevel};
+    auto kept = std::make_shared<const WarReplay>(ReplayRecorder::Record(*steps, origin));
+    lastReplay = kept;
+    lastReplayFile.clear();
+    // Losing a replay to a full or read-only disk must not cost the player the battle's result.
+    try {
+        std::filesystem::path file;
+        if (auto status = ReplayArchive::Keep(*kept, &file); status)
+            lastReplayFile = file;
+        else
+            platform::Log(platform::LogCategory::Save, "Replay not kept: {}", status.Message());
+    } catch (const std::exception& e) {
+        platform::Log(platform::LogCategory::Save, "Replay not kept: {}", e.what());
+    }
+}
+
+void WarManager::EndReplayPlayback() {
+    if (!replayAtEnd) {
+        replayPeer->Finish();
+        const auto& divergence = replayPeer->FirstDivergence();
+        platform::Log(platform::LogCategory::Battle, "Replay {}",
+                      divergence ? "diverges at " + divergence->Describe()
+                                 : fmt::format("verified, {} ticks", steps->CompletedTick()));
+    }
+    replayAtEnd = true;
+    warPaused = true;
+}
+
+void WarManager::SeekReplay(int32_t tick) {
+    if (!replay || !IsPlaying()) return;
+    tick = std::clamp(tick, 0, replay->TickCount());
+    if (uiWarWnd != nullptr) uiWarWnd->HideFormPanel();
+    if (WarFieldObj != nullptr) WarFieldObj->SetActive(false);
+    replayPeer.reset();
+    steps->Clear();
+    steps = std::make_unique<WarSteps>(WarHooks::SideAIs(), WarHooks::Presentation());
+    replayPeer = std::make_unique<ReplayPeer>(*replay, *steps);
+    ReplayPlayback::LoadNow(*steps, *replay, *replayPeer, warCameraCtrl, GameTime());
+    ReplayPlayback::RunTo(*steps, tick);
+    if (replayAtEnd) {
+        replayAtEnd = false;
+        warPaused = false;
+    }
+    if (steps->HasResult()) EndReplayPlayback();
 }
 
 void WarManager::DestroyWarScreen() {
@@ -331,12 +441,15 @@ PlayerManager* WarManager::PlayerMgr() const {
 }
 
 void WarManager::SetWarTimeScale(int32_t scale) {
-    for (int32_t allowed : WAR_TIME_SCALES)
-        if (scale == allowed) {
+    const std::span<const int32_t> allowed =
+        replay ? std::span<const int32_t>(REPLAY_TIME_SCALES) : std::span<const int32_t>(WAR_TIME_SCALES);
+    for (int32_t each : allowed)
+        if (scale == each) {
             warTimeScale = scale;
             return;
         }
-    throw std::invalid_argument("WarManager: war time scale " + std::to_string(scale) + " is not 1, 2 or 4");
+    throw std::invalid_argument("WarManager: war time scale " + std::to_string(scale) +
+                                (replay ? " is not 1, 2, 4 or 8" : " is not 1, 2 or 4"));
 }
 
 }  // namespace battle

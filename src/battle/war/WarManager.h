@@ -7,8 +7,15 @@
 // and speed), the reaction to the application being suspended and the player's quit request.
 // One per battle scene (Instance() while it exists); the scene builder sets its scene fields
 // before it is created. What lives above the battle is reached through WarHooks. Main thread only.
+//
+// Every battle played is kept as a replay (ReplayArchive, and in memory for the result window's
+// "Watch replay"). A war opened to watch a replay plays the recorded battle through the same
+// states: matched from the replay, no side AI, its commands fed by a ReplayPeer, no result paid;
+// at the end it stands paused on the last tick, and SeekReplay re-simulates to any tick.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "battle/WarResultType.h"
@@ -26,9 +33,11 @@ namespace battle {
 class IWarCameraCtrl;
 class IWarScreen;
 class PlayerManager;
+class ReplayPeer;
 class WarJudge;
 class WarScene;
 class WarSteps;
+struct WarReplay;
 
 class WarManager final : public platform::Component, public core::FSMBehaviour {
 public:
@@ -40,8 +49,9 @@ public:
     static constexpr std::string_view SCENE_NAME = "War";
     static constexpr std::string_view MAIN_MENU_SCENE_NAME = "WarSceneSelect";
     static constexpr std::string_view SEARCHING_OPPONENT_DESC = "SEARCHING OPPONENT ...";
-    // War time scales the speed button offers.
+    // War time scales the speed button offers; a watched replay also runs at x8.
     static constexpr int32_t WAR_TIME_SCALES[] = {1, 2, 4};
+    static constexpr int32_t REPLAY_TIME_SCALES[] = {1, 2, 4, 8};
 
     // The type of the battle being opened.
     static inline int32_t CUR_WAR_BATTLE_TYPE = WAR_BATTLE_TYPE_NORMAL;
@@ -56,6 +66,16 @@ public:
     // person); commands then come through the same road as the opponent's.
     static void SetPlayerSideAI(bool enabled) { playerSideAI = enabled; }
     static bool PlayerSideAI() { return playerSideAI; }
+
+    // The next war plays `replay` back: the war running now is quit (no result is paid during
+    // play), or, with none, the loading window opens the battle scene.
+    static void WatchReplay(std::shared_ptr<const WarReplay> replay);
+    // Reads the file and watches it; false with the reason in `error` for an unreadable replay.
+    static bool WatchReplayFile(const std::filesystem::path& file, std::string* error);
+    // The replay of the last battle played in this process (null before one), and its file (empty
+    // when it could not be kept).
+    static std::shared_ptr<const WarReplay> LastReplay() { return lastReplay; }
+    static const std::filesystem::path& LastReplayFile() { return lastReplayFile; }
 
     // Scene fields, set by the scene builder: the battle camera and the object shown while a
     // formation is selected (either may be null).
@@ -105,6 +125,16 @@ public:
     void SetWarWaitToStart();
     void LoadWar();
 
+    // The replay this war plays back (null in a war that is played).
+    const WarReplay* Replay() const { return replay.get(); }
+    bool IsReplay() const { return replay != nullptr; }
+    // While a replay plays: its peer (the first divergence it found), whether it stands at its end.
+    const ReplayPeer* ReplayPeerOf() const { return replayPeer.get(); }
+    bool IsReplayAtEnd() const { return replayAtEnd; }
+    // During play of a replay: the battle re-simulated headless from its start to `tick` (clamped
+    // to the recording) and shown from there; the camera starts afresh. Nothing otherwise.
+    void SeekReplay(int32_t tick);
+
 protected:
     void InitFiniteStateMachine(core::StateEventDict& stateEventDict) override;
     void InitStateFunc(core::StateFuncDict& stateStartFuncDict, core::StateFuncDict& stateUpdateFuncDict,
@@ -134,6 +164,10 @@ private:
     void OnWarResult_Start();
     void OnWarEnd_Start();
 
+    // The war's replay into the archive and LastReplay; once per war, never for a watched one.
+    void KeepReplay();
+    // A watched replay reached its result: checked, paused on its last tick.
+    void EndReplayPlayback();
     void OnFormItemSelected(core::EventArg arg);
     void OnFormItemUnselected(core::EventArg arg);
     void DestroyWarScreen();
@@ -142,8 +176,16 @@ private:
 
     static inline WarManager* instance = nullptr;
     static inline bool playerSideAI = false;
+    static inline std::shared_ptr<const WarReplay> pendingReplay;
+    static inline std::shared_ptr<const WarReplay> lastReplay;
+    static inline std::filesystem::path lastReplayFile;
 
     std::unique_ptr<WarSteps> steps;
+    std::shared_ptr<const WarReplay> replay;
+    std::unique_ptr<ReplayPeer> replayPeer;
+    int32_t campaignLevel = 0;
+    bool replayKept = false;
+    bool replayAtEnd = false;
     IWarScreen* uiWarWnd = nullptr;
     int32_t battleType = WAR_BATTLE_TYPE_NORMAL;
     bool isOpponentMatched = false;

@@ -13,6 +13,9 @@ struct RenderStats {
     int meshUploads = 0;
     int64_t vertexBytesUploaded = 0;
     int textureUploads = 0;
+    // Wall time spent inside the device's calls (uploads, state, draws: the GL driver's share of
+    // the CPU frame; the rest of a frame is the game's own code). Filled by the Renderer.
+    int64_t deviceNanoseconds = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -66,10 +67,20 @@ Renderer::Renderer(RenderDevice& device) : device_(device) {}
 
 Renderer::~Renderer() = default;
 
+template <typename Call>
+void Renderer::OnDevice(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    deviceNanoseconds_ +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+}
+
 void Renderer::RenderFrame(SceneManager& scene, int screenWidth, int screenHeight) {
     device_.ResetStats();
+    deviceNanoseconds_ = 0;
     SkinAll(scene);
-    device_.BeginFrame(screenWidth, screenHeight);
+    OnDevice([&] { device_.BeginFrame(screenWidth, screenHeight); });
     // By depth, ties in the order the cameras were enabled; sorted in a reused array because a
     // stable sort would allocate every frame. Drawing runs no hooks, so the list stays put.
     const std::vector<Camera*>& listed = scene.Listed<Camera>();
@@ -81,10 +92,11 @@ void Renderer::RenderFrame(SceneManager& scene, int screenWidth, int screenHeigh
         DrawCamera(scene, *listed[index], screenWidth, screenHeight);
         drawItems += static_cast<int>(items_.size());
     }
-    device_.EndFrame();
+    OnDevice([&] { device_.EndFrame(); });
     last_ = device_.Stats();
     last_.cameras = static_cast<int>(cameras_.size());
     last_.drawItems = drawItems;
+    last_.deviceNanoseconds = deviceNanoseconds_;
 }
 
 void Renderer::SkinAll(SceneManager& scene) {
@@ -93,13 +105,15 @@ void Renderer::SkinAll(SceneManager& scene) {
 
 void Renderer::RenderCamera(SceneManager& scene, Camera& camera) {
     device_.ResetStats();
+    deviceNanoseconds_ = 0;
     SkinAll(scene);
-    device_.BeginFrame(Screen::Width(), Screen::Height());
+    OnDevice([&] { device_.BeginFrame(Screen::Width(), Screen::Height()); });
     DrawCamera(scene, camera, Screen::Width(), Screen::Height());
-    device_.EndFrame();
+    OnDevice([&] { device_.EndFrame(); });
     last_ = device_.Stats();
     last_.cameras = 1;
     last_.drawItems = static_cast<int>(items_.size());
+    last_.deviceNanoseconds = deviceNanoseconds_;
 }
 
 void Renderer::DrawCamera(SceneManager& scene, Camera& camera, int, int) {
@@ -141,7 +155,7 @@ void Renderer::DrawCamera(SceneManager& scene, Camera& camera, int, int) {
     pass.viewport = ToPixels(camera.PixelRect());
     pass.clear = camera.Clear();
     pass.clearColor = camera.BackgroundColor();
-    device_.BeginPass(pass);
+    OnDevice([&] { device_.BeginPass(pass); });
 
     for (size_t i = 0; i < order_.size();) {
         const Item& first = *order_[i];
@@ -168,10 +182,10 @@ void Renderer::DrawCamera(SceneManager& scene, Camera& camera, int, int) {
             SortQuads(*first.mesh, range, view * first.model);
             draw.indices = sortedIndices_;
         }
-        device_.Draw(draw);
+        OnDevice([&] { device_.Draw(draw); });
         i = next;
     }
-    device_.EndPass();
+    OnDevice([&] { device_.EndPass(); });
 }
 
 void Renderer::SortQuads(const Mesh& mesh, const SubMesh& range, const Mat4& modelView) {

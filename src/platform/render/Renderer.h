@@ -49,9 +49,13 @@ private:
     // Skinned meshes follow their joints' current poses before anything is drawn.
     void SkinAll(SceneManager& scene);
     void SortQuads(const Mesh& mesh, const SubMesh& range, const Mat4& modelView);
+    // Runs one device call, adding its wall time to the frame's device time.
+    template <typename Call>
+    void OnDevice(Call&& call);
 
     RenderDevice& device_;
     RenderStats last_;
+    int64_t deviceNanoseconds_ = 0;
     std::vector<std::pair<int, size_t>> cameras_;  // (depth, index in the scene's camera list)
     std::vector<Item*> order_;
     std::vector<Item> items_;

@@ -86,9 +86,14 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyMarked_) found.push_back(t);
+        ForEachComponent<T>([&found](T* t) { found.push_back(t); });
         return found;
+    }
+    // Calls `visit` with each of this object's Ts in order, without building a list.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyMarked_) visit(t);
     }
     size_t ComponentCount() const { return components_.size(); }
 

@@ -44,8 +44,17 @@ bool TextLayout::MayBreakBetween(char32_t left, char32_t right) {
 TextLayoutResult TextLayout::Lay(std::u32string_view text, const TextLayoutSettings& settings,
                                  GlyphMetricsSource& metrics) {
     TextLayoutResult result;
+    Lay(text, settings, metrics, result);
+    return result;
+}
+
+void TextLayout::Lay(std::u32string_view text, const TextLayoutSettings& settings,
+                     GlyphMetricsSource& metrics, TextLayoutResult& result) {
+    result.glyphs.clear();
+    result.lines.clear();
+    result.width = result.height = 0;
     result.metrics = metrics.Line(settings.pixelSize);
-    if (text.empty()) return result;
+    if (text.empty()) return;
     const int size = settings.pixelSize;
     const float step = result.metrics.lineHeight * settings.lineSpacing;
     const bool wrapping = settings.maxWidth > 0;
@@ -120,7 +129,6 @@ TextLayoutResult TextLayout::Lay(std::u32string_view text, const TextLayoutSetti
             for (size_t g = l.first; g < l.first + l.count; ++g) result.glyphs[g].x += shift;
         }
     }
-    return result;
 }
 
 }  // namespace platform

@@ -59,6 +59,10 @@ class TextLayout {
 public:
     static TextLayoutResult Lay(std::u32string_view text, const TextLayoutSettings& settings,
                                 GlyphMetricsSource& metrics);
+    // The same into `result`, whose lists keep their storage (a label laid out again allocates
+    // only when it grows).
+    static void Lay(std::u32string_view text, const TextLayoutSettings& settings, GlyphMetricsSource& metrics,
+                    TextLayoutResult& result);
     // Whether a line may end between these two neighbours (the space rule aside).
     static bool MayBreakBetween(char32_t left, char32_t right);
     static bool IsCjk(char32_t codePoint);

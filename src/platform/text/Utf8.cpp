@@ -52,9 +52,14 @@ char32_t DecodeOne(std::string_view text, size_t& i) {
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) out.push_back(DecodeOne(text, i));
-    return out;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -8,6 +8,8 @@
 namespace platform {
 
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out`, whose buffer is reused.
+void DecodeUtf8(std::string_view text, std::u32string& out);
 std::string EncodeUtf8(std::u32string_view codePoints);
 void AppendUtf8(std::string& out, char32_t codePoint);
 // The number of code points.

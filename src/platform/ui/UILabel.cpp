@@ -97,7 +97,8 @@ void UILabel::SetGradientColors(const Color& top, const Color& bottom) {
 void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
     FontLibrary& fonts = FontLibrary::Instance();
     GlyphAtlas& atlas = GlyphAtlas::Instance();
-    const std::u32string text = DecodeUtf8(shown_);
+    DecodeUtf8(shown_, decoded_);
+    const std::u32string& text = decoded_;
 
     TextLayoutSettings settings;
     settings.pixelSize = FontLibrary::ClampSize(static_cast<int>(std::lround(fontSize_ * pixelsPerUnit)));
@@ -105,12 +106,13 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
     settings.alignment = alignment_;
     settings.maxWidth =
         overflow_ == LabelOverflow::ResizeFreely ? 0.0f : std::max(1.0f, Width() * pixelsPerUnit);
-    TextLayoutResult layout = TextLayout::Lay(text, settings, fonts);
+    TextLayoutResult& layout = layout_;
+    TextLayout::Lay(text, settings, fonts, layout);
     const float boxHeight = Height() * pixelsPerUnit;
     if (overflow_ == LabelOverflow::ShrinkContent)
         while (layout.height > boxHeight + 0.5f && settings.pixelSize > FontLibrary::MIN_PIXEL_SIZE) {
             --settings.pixelSize;
-            layout = TextLayout::Lay(text, settings, fonts);
+            TextLayout::Lay(text, settings, fonts, layout);
         }
     const float step = layout.metrics.lineHeight * lineSpacing_;
     if (overflow_ == LabelOverflow::ClampContent && !layout.lines.empty()) {
@@ -148,13 +150,8 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
     const Color base = GetColor();
     const Color top32 = gradient_ ? Times(base, gradientTop_) : base;
     const Color bottom32 = gradient_ ? Times(base, gradientBottom_) : base;
-    struct Quad {
-        int page;
-        Vec2 min, max, uvMin, uvMax;
-        Color32 bottom, top;
-    };
-    std::vector<Quad> quads;
-    quads.reserve(layout.glyphs.size());
+    std::vector<GlyphQuad>& quads = quads_;
+    quads.clear();
     const float inverse = 1.0f / pixelsPerUnit;
     const float lineExtent = layout.metrics.ascent + layout.metrics.descent;
     for (const PlacedGlyph& placed : layout.glyphs) {
@@ -165,14 +162,15 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
         const float x1 = x0 + static_cast<float>(glyph.rect.width);
         const float y0 = y1 - static_cast<float>(glyph.rect.height);
         const float size = static_cast<float>(atlas.PageSize());
-        Quad quad{glyph.page,
-                  {x0 * inverse, y0 * inverse},
-                  {x1 * inverse, y1 * inverse},
-                  {static_cast<float>(glyph.rect.x) / size, static_cast<float>(glyph.rect.y) / size},
-                  {static_cast<float>(glyph.rect.x + glyph.rect.width) / size,
-                   static_cast<float>(glyph.rect.y + glyph.rect.height) / size},
-                  Color32::FromColor(base),
-                  Color32::FromColor(base)};
+        GlyphQuad quad{glyph.page,
+                       static_cast<uint32_t>(quads.size()),
+                       {x0 * inverse, y0 * inverse},
+                       {x1 * inverse, y1 * inverse},
+                       {static_cast<float>(glyph.rect.x) / size, static_cast<float>(glyph.rect.y) / size},
+                       {static_cast<float>(glyph.rect.x + glyph.rect.width) / size,
+                        static_cast<float>(glyph.rect.y + glyph.rect.height) / size},
+                       Color32::FromColor(base),
+                       Color32::FromColor(base)};
         if (gradient_ && lineExtent > 0.0f) {
             // From the line's bottom (descent) to its top (ascent).
             const float lineTop = top - placed.baseline + layout.metrics.ascent;
@@ -186,9 +184,10 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
         quads.push_back(quad);
     }
     // One run per atlas page.
-    std::stable_sort(quads.begin(), quads.end(),
-                     [](const Quad& a, const Quad& b) { return a.page < b.page; });
-    for (const Quad& quad : quads)
+    std::sort(quads.begin(), quads.end(), [](const GlyphQuad& a, const GlyphQuad& b) {
+        return a.page != b.page ? a.page < b.page : a.placed < b.placed;
+    });
+    for (const GlyphQuad& quad : quads)
         geometry.AddQuad(atlas.Page(static_cast<size_t>(quad.page)), quad.min, quad.max, quad.uvMin,
                          quad.uvMax, quad.bottom, quad.top);
 }

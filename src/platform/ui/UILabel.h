@@ -12,8 +12,11 @@
 // "alignment": "left" | "center" | "right", "verticalAlignment": "top" | "middle" | "bottom",
 // "overflow": "resize" | "resizeHeight" | "clamp" | "shrink", "lineSpacing", "gradient": bool,
 // "gradientTop", "gradientBottom": colours (times the label's colour).
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/render/Color32.h"
 #include "platform/text/TextLayout.h"
 #include "platform/ui/UIWidget.h"
 
@@ -62,6 +65,12 @@ protected:
     void OnDisable() override;
 
 private:
+    struct GlyphQuad {
+        int page;
+        uint32_t placed;  // position in the layout: quads of one page keep it
+        Vec2 min, max, uvMin, uvMax;
+        Color32 bottom, top;
+    };
     void Relocalise();
 
     std::string text_;
@@ -79,6 +88,10 @@ private:
     int lineCount_ = 0;
     float printedFontSize_ = 0;
     Vec2 printedSize_{0.0f};
+    // Reused by every fill, so that a label whose text changes allocates only when it grows.
+    std::u32string decoded_;
+    TextLayoutResult layout_;
+    std::vector<GlyphQuad> quads_;
 };
 
 }  // namespace platform

@@ -137,11 +137,11 @@ void UIRoot::Collect(SceneObject& object, float alpha, bool applyAnchors, std::v
             anchor != nullptr && anchor->IsActiveAndEnabled())
             anchor->Apply(const_cast<UIRoot&>(*this));
     float childAlpha = alpha;
-    for (UIWidget* widget : object.GetComponents<UIWidget>()) {
-        if (!widget->IsActiveAndEnabled()) continue;
-        out.push_back({widget, alpha});
+    object.ForEachComponent<UIWidget>([&](UIWidget* widget) {
+        if (!widget->IsActiveAndEnabled()) return;
+        out.push_back({widget, alpha, static_cast<uint32_t>(out.size())});
         childAlpha = alpha * widget->Alpha();
-    }
+    });
     for (SceneObject* child : object.Children()) {
         if (child->GetComponent<UIRoot>() != nullptr) continue;  // a root of its own draws itself
         Collect(*child, childAlpha, applyAnchors, out);
@@ -149,8 +149,11 @@ void UIRoot::Collect(SceneObject& object, float alpha, bool applyAnchors, std::v
 }
 
 void UIRoot::Order(std::vector<Entry>& entries) const {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.widget->Depth() < b.widget->Depth(); });
+    // The walk's position breaks ties, as a stable sort would, without its temporary buffer.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int depthA = a.widget->Depth(), depthB = b.widget->Depth();
+        return depthA != depthB ? depthA < depthB : a.walked < b.walked;
+    });
 }
 
 void UIRoot::CollectWidgets(std::vector<UIWidget*>& out) const {
@@ -196,8 +199,10 @@ void UIRoot::BuildMesh() {
 
     for (auto& [texture, cached] : materials_) cached.used = false;
     mesh_->Clear();
-    std::vector<std::shared_ptr<const Material>> materials;
-    std::vector<SubMesh> subMeshes;
+    std::vector<std::shared_ptr<const Material>>& materials = frameMaterials_;
+    std::vector<SubMesh>& subMeshes = frameSubMeshes_;
+    materials.clear();
+    subMeshes.clear();
     if (quads > 0) {
         std::span<Vertex> vertices = mesh_->ResizeVertices(quads * 4);
         const Mat4 toMesh = meshObject->GetTransform().WorldToLocal();
@@ -231,7 +236,7 @@ void UIRoot::BuildMesh() {
         mesh_->SetSubMeshes(subMeshes);
         mesh_->MarkChanged();
     }
-    renderer->SetMaterials(std::move(materials));
+    if (renderer->Materials() != materials) renderer->SetMaterials(materials);
     batches_ = subMeshes.size();
     for (auto it = materials_.begin(); it != materials_.end();)
         it = it->second.used ? std::next(it) : materials_.erase(it);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
@@ -71,6 +72,8 @@ private:
     struct Entry {
         UIWidget* widget;
         float inheritedAlpha;
+        // Position in the walk: widgets of equal depth keep it.
+        uint32_t walked;
     };
     struct CachedMaterial {
         std::shared_ptr<const Texture> texture;
@@ -88,7 +91,10 @@ private:
     ObjectId meshObject_ = 0;
     std::shared_ptr<Mesh> mesh_;
     std::map<const Texture*, CachedMaterial> materials_;
+    // Reused every frame, so that an unchanged screen allocates nothing.
     std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<const Material>> frameMaterials_;
+    std::vector<SubMesh> frameSubMeshes_;
     size_t batches_ = 0;
 };
 

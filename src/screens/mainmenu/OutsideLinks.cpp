@@ -25,8 +25,8 @@ OutsideLinks OutsideLinks::Parse(std::string_view text, std::string_view source)
         if (!value.is_string()) throw std::runtime_error(fmt::format("{}: {} is not a text", source, key));
         const std::string address = value.get<std::string>();
         if (!address.empty() && !platform::System::IsWebAddress(address))
-            throw std::runtime_error(
-                fmt::format("{}: {} \"{}\" is not an http(s) address", source, key, address));
+            throw std::runtime_error(fmt::format("{}: {} \"{}\" is not an http(s) address", source, key,
+                                                 platform::System::EscapeControlCharacters(address)));
         links.addresses_[static_cast<size_t>(found - PAGE_KEYS.begin())] = address;
     }
     return links;

@@ -27,6 +27,9 @@
 #include "screens/UIGameLoader.h"
 #include "screens/UIManager.h"
 #include "screens/sandbox/SandboxHud.h"
+#include "screens/settings/UICredit.h"
+#include "screens/settings/UIPlayerNameSettings.h"
+#include "screens/settings/UISettings.h"
 
 namespace screens {
 namespace {
@@ -43,7 +46,8 @@ bool LoadCommanders() {
     }
 }
 
-constexpr const char* SHOWS[] = {"dialog", "store", "advert", "loading", "loader", "none"};
+constexpr const char* SHOWS[] = {"dialog",   "store",   "advert", "loading", "loader",
+                                 "settings", "credits", "name",   "none"};
 
 void ShowDemo(const std::string& show, SandboxHud& hud) {
     UIManager* manager = UIManager::Instance();
@@ -59,6 +63,12 @@ void ShowDemo(const std::string& show, SandboxHud& hud) {
     } else if (show == "loader") {
         if (auto* loader = manager->CreateAndShowWindow<UIGameLoader>(UIGameLoader::WND_NAME))
             loader->UpdateLoadingProgress(17.0f / 27.0f);
+    } else if (show == "settings") {
+        manager->CreateAndShowWindow(UISettings::WND_NAME);
+    } else if (show == "credits") {
+        manager->CreateAndShowWindow(UICredit::WND_NAME);
+    } else if (show == "name") {
+        manager->CreateAndShowWindow(UIPlayerNameSettings::WND_NAME);
     }
 }
 
@@ -68,7 +78,7 @@ void GameSandbox::CheckShow(const std::string& show) {
     for (const char* known : SHOWS)
         if (show == known) return;
     throw std::invalid_argument("unknown sandbox window '" + show +
-                                "' (dialog, store, advert, loading, loader, none)");
+                                "' (dialog, store, advert, loading, loader, settings, credits, name, none)");
 }
 
 int GameSandbox::Run(platform::Engine& engine, const GameSandboxOptions& sandbox) {

@@ -1,5 +1,7 @@
 #include "screens/settings/UIPlayerNameSettings.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 

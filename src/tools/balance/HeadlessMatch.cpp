@@ -2,17 +2,13 @@
 
 #include <stdexcept>
 
-#include "ai/FormationAIDataManager.h"
 #include "ai/WarGlobalAIs.h"
-#include "battle/BulletsManager.h"
+#include "battle/FormationManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/WarJudge.h"
+#include "battle/replay/ReplayRecorder.h"
 #include "battle/war/WarSteps.h"
 #include "core/MyCoroutineManager.h"
-#include "core/MyRandom.h"
-#include "data/FormationManager.h"
-#include "data/TroopsManager.h"
-#include "data/WarBaseManager.h"
 #include "platform/EngineRandom.h"
 #include "presentation/PresentationClock.h"
 #include "presentation/WarPresentation.h"
@@ -27,22 +23,19 @@ constexpr int32_t MAX_TICKS = 2 * battle::WarJudge::DEFAULT_WAR_LIMIT_SECS * 5;
 
 }  // namespace
 
-void LoadBattleTables() {
-    data::TroopsManager::Instance().LoadDatas();
-    data::WarBaseManager::Instance().LoadDatas();
-    data::FormationManager::Instance().LoadDatas();
-    battle::BulletsManager::Instance().LoadDatas();
-    ai::FormationAIDataManager::Instance().LoadData();
-    core::MyRandom::LoadSeeds();
+MatchResult RunHeadlessMatch(const MatchBattle& match) {
+    return RunRecordedMatch(match, nullptr, {});
 }
 
-MatchResult RunHeadlessMatch(const MatchBattle& match) {
+MatchResult RunRecordedMatch(const MatchBattle& match, battle::WarReplay* replay,
+                             const battle::ReplayOrigin& origin) {
     platform::EngineRandom::SeedAll(match.engineSeed);
     ai::WarGlobalAIs sideAIs;
     battle::WarSteps war(sideAIs, presentation::WarPresentation::Instance());
 
     // Matching: the start position and the two sides with their colours.
-    core::MyRandom::ResetIndex(match.startIndex);
+    war.StartAt(match.startIndex);
+    war.SetRecording(replay != nullptr);
     battle::PlayerManager& players = war.Players();
     battle::PlayerInfos* me = players.CreateNewPlayer(battle::PlayerManager::MyId, true, true);
     battle::PlayerInfos* them = players.CreateNewPlayer(1, false, false);
@@ -60,7 +53,10 @@ MatchResult RunHeadlessMatch(const MatchBattle& match) {
     while (!war.PlayTickWithoutFrames(STEP_TIME))
         if (war.CompletedTick() > MAX_TICKS)
             throw std::logic_error("a battle of the win matrix passed its time limit without a result");
-    MatchResult result{war.Result()->warResultType, war.CompletedTick()};
+    const auto& formations = battle::FormationManager::Instance();
+    MatchResult result{war.Result()->warResultType, war.CompletedTick(),
+                       formations.PlayerActivedFormationCount(), formations.OpponentActivedFormationCount()};
+    if (replay != nullptr) *replay = battle::ReplayRecorder::Record(war, origin);
     war.EndPlay();
     war.Clear();
     presentation::PresentationClock::Instance().SetDeltaTimeSource({});

@@ -28,6 +28,9 @@ struct MatchResult {
     battle::WarResultType warResultType = battle::WarResultType::NONE;
     // The tick on which the judge gave the result.
     int32_t endTick = 0;
+    // Live formations per side at the end.
+    int32_t playerSurvivors = 0;
+    int32_t opponentSurvivors = 0;
 };
 
 using BattleRunner = std::function<MatchResult(const MatchBattle&)>;

@@ -1,6 +1,10 @@
 // The game binary run as a player would run it, headless, with a data folder of its own: the
 // scripted road of a new and a returning player, script errors, and a launch that meets a
 // missing table.
+#include <sqlite3.h>
+
+#include <functional>
+
 #include "GameProcessFixture.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
@@ -43,36 +47,84 @@ TEST_F(GameProcessTest, AReturningPlayerGoesStraightToTheMainMenuAndNeverSeesThe
     EXPECT_EQ(State("menu.json")["scene"], "WarSceneSelect");
 }
 
-// A store file SQLite finds damaged is kept aside whole and told at the end of the launch: the
-// dialog stands until answered, and only then does the new player go on to the first battle
-// (whose loading window clears every window).
-TEST_F(GameProcessTest, ADamagedStoreIsKeptAsideAndToldBeforeThePlayerGoesOn) {
-    const std::string damaged(8192, 'x');
-    fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / platform::Storage::FILE_NAME, std::ios::binary) << damaged;
-    const fs::path script = Script(R"([
-        {"step": "waitUntil", "window": "UIConfirmation", "frames": 100},
-        {"step": "wait", "frames": 30},
-        {"step": "dump", "file": ")" +
-                                   (dir / "dialog.json").string() + R"("},
-        {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/UIConfirmation/Panel/OKBtn"},
-        {"step": "waitUntil", "window": "UILoading", "frames": 100}])");
-    const GameRun run = Game("--script " + script.string() + " --screens " + (dir / "screens").string());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const nlohmann::json dialog = State("dialog.json");
-    EXPECT_EQ(dialog["scene"], "GameStart");
-    EXPECT_EQ(dialog["launch"]["finished"], true);
-    EXPECT_EQ(dialog["toppings"].size(), 0u) << dialog["toppings"];
-    EXPECT_EQ(Screens(), (std::vector<std::string>{"UIGameLoader", "UIConfirmation", "UILoading"}));
-
-    std::vector<std::string> kept;
-    for (const auto& [name, bytes] : Store())
-        if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") &&
-            !name.ends_with("-shm")) {
-            kept.push_back(name);
-            EXPECT_EQ(bytes, damaged) << name;
-        }
-    EXPECT_EQ(kept.size(), 1u);
+// What the launch found unreadable is kept and told at the end of the launch: the dialog stands
+// until answered, and only then does the player go on (the new player's loading window, or the
+// returning player's menu, would take it away unread). A damaged store file is kept whole beside
+// the new one; a record of the wrong type is kept under a backup key.
+TEST_F(GameProcessTest, WhatTheLaunchFoundUnreadableIsKeptAndToldBeforeThePlayerGoesOn) {
+    const std::string damagedFile(8192, 'x');
+    const fs::path storeFile = dir / "data" / platform::Storage::FILE_NAME;
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* next;  // the screen the player goes on to
+        std::function<void()> checkKept;
+    };
+    const Case cases[] = {
+        {"a damaged store file",
+         [&] {
+             fs::create_directories(storeFile.parent_path());
+             std::ofstream(storeFile, std::ios::binary) << damagedFile;
+         },
+         "UILoading",
+         [&] {
+             std::vector<std::string> kept;
+             for (const auto& [name, bytes] : Store())
+                 if (name.find(".unreadable-") != std::string::npos && !name.ends_with("-wal") &&
+                     !name.ends_with("-shm")) {
+                     kept.push_back(name);
+                     EXPECT_EQ(bytes, damagedFile) << name;
+                 }
+             EXPECT_EQ(kept.size(), 1u);
+         }},
+        {"a returning player's progress record stored as an integer",
+         [&] {
+             SeedReturningPlayer();
+             platform::Storage store(storeFile);
+             store.SetInt(progress::GameUser::GAME_USER_UGC_PREFS_KEY, 7);
+             ASSERT_TRUE(store.Flush());
+         },
+         "UIWarSceneSelect",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(storeFile.c_str(), &db), SQLITE_OK);
+             sqlite3_stmt* stmt = nullptr;
+             sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key LIKE 'U\\_KEY.unreadable-%' ESCAPE '\\'",
+                                -1, &stmt, nullptr);
+             std::vector<std::string> kept;
+             while (sqlite3_step(stmt) == SQLITE_ROW)
+                 kept.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+             sqlite3_finalize(stmt);
+             sqlite3_close(db);
+             EXPECT_EQ(kept, std::vector<std::string>{"7"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        fs::remove_all(dir / "screens");
+        fs::create_directories(dir / "screens");
+        c.spoil();
+        const fs::path script = Script(R"([
+            {"step": "waitUntil", "window": "UIConfirmation", "frames": 100},
+            {"step": "wait", "frames": 30},
+            {"step": "dump", "file": ")" +
+                                       (dir / "dialog.json").string() + R"("},
+            {"step": "tap", "path": "UIRoot/UICamera/ContentRoot/UIConfirmation/Panel/OKBtn"},
+            {"step": "waitUntil", "window": ")" +
+                                       c.next + R"(", "frames": 100}])");
+        const GameRun run = Game("--script " + script.string() + " --screens " + (dir / "screens").string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json dialog = State("dialog.json");
+        EXPECT_EQ(dialog["scene"], "GameStart");
+        EXPECT_EQ(dialog["launch"]["finished"], true);
+        EXPECT_EQ(dialog["toppings"].size(), 0u) << dialog["toppings"];
+        const std::vector<std::string> screens = Screens();
+        ASSERT_GE(screens.size(), 3u);
+        EXPECT_EQ(screens[1], "UIConfirmation");
+        EXPECT_EQ(screens.back(), c.next);
+        c.checkKept();
+    }
 }
 
 TEST_F(GameProcessTest, ANewPlayerWinsTheTutorialByTapsAndTheMenuOpensACampaignBattle) {
@@ -134,6 +186,28 @@ TEST_F(GameProcessTest, AutoplayPlaysTheTutorialANormalAndACampaignBattleAndEnds
     EXPECT_NE(battles[1].find("battle 2: type 0, result "), std::string::npos) << battles[1];
     EXPECT_NE(battles[2].find("battle 3: type 1, result "), std::string::npos) << battles[2];
     for (const auto& line : battles) EXPECT_EQ(line.find("result NONE"), std::string::npos) << line;
+}
+
+// A store that merely cannot be opened (here another process holds it) is no damaged store: the
+// launch stops naming the file and the reason, and the file is left as it was.
+TEST_F(GameProcessTest, AStoreHeldByAnotherProcessEndsTheLaunchNamingItAndIsLeftAsItWas) {
+    ASSERT_EQ(Game("").status, 0);  // a first launch stores the records
+    const auto before = Store();
+    const fs::path storeFile = dir / "data" / platform::Storage::FILE_NAME;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM kv",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const GameRun run = Game("");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Launch failed at step "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("storage " + storeFile.string() + ": in use by another process"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Store(), before);
 }
 
 TEST_F(GameProcessTest, TheNameWindowIgnoresAnEmptyNameRefusesTwentyOneCharactersAndTakesTwenty) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarResultType.h"
+#include "battle/replay/ReplayPeer.h"
+#include "battle/replay/WarReplay.h"
 #include "battle/war/WarHooks.h"
 #include "battle/war/WarManager.h"
 #include "battle/war/WarSteps.h"
@@ -217,6 +220,58 @@ TEST_F(WarLifecycleDeterminismTest, PausedOrSpedUpTheGamesBattleIsTheDriversBatt
                          war.SetWarTimeScale(battle::WarManager::WAR_TIME_SCALES[phase % 3]);
                      }),
                      plain, "x1, x2, x4 and paused in turn");
+}
+
+// The game keeps every battle it plays; watched again through the war lifecycle (no side AI, the
+// recorded commands fed as a lockstep peer's), it comes to the same end with every tick checked,
+// and a seek back re-simulates and plays on to that end again.
+TEST_F(WarLifecycleDeterminismTest, ABattlePlayedIsKeptAndWatchedAgainToTheSameEnd) {
+    platform::EngineConfig config;
+    config.backend = platform::BackendChoice::Null;
+    config.fixedStep = 1.0f / 30.0f;
+    platform::Engine engine(config);
+    presentation::WarSceneBuilder::Register(engine.Scene());
+    platform::EngineRandom::SeedAll(ENGINE_SEED);
+    battle::WarManager::OpenWarScene(battle::WarManager::WAR_BATTLE_TYPE_NORMAL);
+    auto runUntil = [&](const std::function<bool(battle::WarManager&)>& reached) {
+        for (int32_t frame = 0; frame < 100000; ++frame) {
+            battle::WarManager* war = battle::WarManager::Instance();
+            if (war != nullptr && reached(*war)) return war;
+            engine.RunFrame();
+        }
+        return static_cast<battle::WarManager*>(nullptr);
+    };
+    battle::WarManager* played =
+        runUntil([](battle::WarManager& war) { return war.State() == core::FSMState::WAR_GOING_TO_END; });
+    ASSERT_NE(played, nullptr);
+    const auto kept = battle::WarManager::LastReplay();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->TickCount(), played->Steps()->CompletedTick());
+    EXPECT_EQ(kept->result, played->WarResult());
+    EXPECT_EQ(kept->startIndex, records.startIndex);
+    EXPECT_EQ(kept->gameVersion, "test");
+    ASSERT_TRUE(std::filesystem::exists(battle::WarManager::LastReplayFile()));
+
+    battle::WarManager::WatchReplay(kept);
+    auto atEnd = [](battle::WarManager& war) { return war.IsReplay() && war.IsReplayAtEnd(); };
+    battle::WarManager* watching = runUntil(atEnd);
+    ASSERT_NE(watching, nullptr);
+    ASSERT_NE(watching->ReplayPeerOf(), nullptr);
+    EXPECT_FALSE(watching->ReplayPeerOf()->FirstDivergence())
+        << watching->ReplayPeerOf()->FirstDivergence()->Describe();
+    EXPECT_EQ(watching->Steps()->CompletedTick(), kept->TickCount());
+    EXPECT_EQ(watching->WarResult(), kept->result);
+    EXPECT_EQ(battle::WarManager::LastReplay(), kept) << "a watched replay is not kept again";
+
+    watching->SeekReplay(kept->TickCount() / 2);
+    EXPECT_EQ(watching->Steps()->CompletedTick(), kept->TickCount() / 2);
+    EXPECT_FALSE(watching->IsReplayAtEnd());
+    watching->SetWarTimeScale(8);
+    ASSERT_EQ(runUntil(atEnd), watching);
+    EXPECT_FALSE(watching->ReplayPeerOf()->FirstDivergence());
+    EXPECT_EQ(watching->Steps()->CompletedTick(), kept->TickCount());
+    watching->QuitWar();
+    EXPECT_EQ(watching->State(), core::FSMState::WAR_END);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ public:
         calls.push_back(destroyed == &screen ? "destroy war screen" : "destroy another screen");
     }
     void ShowWarResult() override { calls.push_back("show result"); }
+    void ShowReplayBar() override { calls.push_back("show replay bar"); }
+    void CloseReplayBar() override { calls.push_back("close replay bar"); }
 
     RecordingScreen screen;
     std::vector<std::string> calls;

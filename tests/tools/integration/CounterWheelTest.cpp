@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "ai/BattleTables.h"
 #include "battle/hooks/CommandItemHooks.h"
 #include "battle/hooks/IWarTutorialSteps.h"
 #include "data/EnumNames.h"
@@ -53,7 +54,7 @@ class CounterWheelTest : public ::testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override {
         if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
-        tools::LoadBattleTables();
+        ai::BattleTables::Load();
     }
 };
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(AtTheTargetLevels, CounterWheelTest, ::testing::Values(
 // ends as the test driver's run of the same battle, on the same tick.
 TEST(HeadlessMatchTest, EndsAsTheTestDriversBattle) {
     if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
-    tools::LoadBattleTables();
+    ai::BattleTables::Load();
     const std::pair<TroopType, TroopType> pairs[] = {{TroopType::SWORD, TroopType::MOUNTED_HAMMER},
                                                      {TroopType::LONG_BOW, TroopType::CATAPULT},
                                                      {TroopType::MOUNTED_BOW, TroopType::ARMOR_PIKE}};
