@@ -1,11 +1,14 @@
 // The settings, name and credits windows from their real templates: the switch labels follow
 // the audio controller in each language while the window is up; a name is measured in
 // characters, refused past 20 with the warning, taken (and saved) at 20 whatever the script,
-// an empty one ignored, for the player and for a commander; the credits show every entry of
-// the credits file inside the window, and that file credits exactly the packages the
-// bootstrap installs.
+// an empty or blank one ignored and blanks at the ends dropped, for the player and for a
+// commander; the credits show every entry of the credits file inside the window, and that
+// file credits exactly the packages the bootstrap installs.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -166,22 +169,32 @@ TEST_F(SettingsWindows, ANameIsMeasuredInCharactersRefusedPastTwentyAndSavedWhen
     EXPECT_EQ(record.GetFormationInfosByType(data::TroopType::CMD_ARCHER_1).Alias(), Repeat(han, 20));
 }
 
-TEST_F(SettingsWindows, AnEmptyNameIsIgnoredAndACompositionIsNotYetTheName) {
-    for (const char* target : {"PlayName", "CMD_SWORDSMAN_1"}) {
-        SCOPED_TRACE(target);
-        UIPlayerNameSettings& wnd = OpenName(target);
-        wnd.NameInput()->SetValue("");
-        Give(platform::InputEventType::Composition, "zhang");
-        EXPECT_EQ(wnd.NameInput()->Value(), "") << "composing, nothing committed";
-        Tap(UiPosition(wnd.ConfirmBtn()->Object()));
-        EXPECT_EQ(manager->TopWindow(), &wnd) << "an empty name does nothing";
-        EXPECT_TRUE(wnd.NameInput()->IsSelected()) << "but leaves the field ready to type";
-        EXPECT_TRUE(Messages().empty());
-        manager->DestroyWindow(&wnd);
-        Frames(1);
-    }
+TEST_F(SettingsWindows, AnEmptyOrBlankNameIsIgnoredAndACompositionIsNotYetTheName) {
+    for (const char* target : {"PlayName", "CMD_SWORDSMAN_1"})
+        for (const char* blank : {"", "   ", "\u3000\u3000"}) {
+            SCOPED_TRACE(std::string(target) + " '" + blank + "'");
+            UIPlayerNameSettings& wnd = OpenName(target);
+            wnd.NameInput()->SetValue(blank);
+            Give(platform::InputEventType::Composition, "zhang");
+            EXPECT_EQ(wnd.NameInput()->Value(), blank) << "composing, nothing committed";
+            Tap(UiPosition(wnd.ConfirmBtn()->Object()));
+            EXPECT_EQ(manager->TopWindow(), &wnd) << "a blank name does nothing";
+            EXPECT_TRUE(wnd.NameInput()->IsSelected()) << "but leaves the field ready to type";
+            EXPECT_TRUE(Messages().empty());
+            manager->DestroyWindow(&wnd);
+            Frames(1);
+        }
     EXPECT_EQ(User().PlayerName(), "New Player");
     EXPECT_EQ(Record().GetFormationInfosByType(data::TroopType::CMD_SWORDSMAN_1).Alias(), "");
+}
+
+TEST_F(SettingsWindows, TheBlanksAroundANameAreDroppedBeforeItIsMeasuredAndSaved) {
+    UIPlayerNameSettings& wnd = OpenName("PlayName");
+    const std::string twenty = Repeat("c", 20);
+    wnd.NameInput()->SetValue("  " + twenty + "\u3000 ");
+    Tap(UiPosition(wnd.ConfirmBtn()->Object()));
+    EXPECT_EQ(manager->TopWindow(), nullptr) << "twenty characters once trimmed";
+    EXPECT_EQ(User().PlayerName(), twenty);
 }
 
 TEST_F(SettingsWindows, TheFieldStartsWithTheNameAsItStandsAndEnterConfirms) {
