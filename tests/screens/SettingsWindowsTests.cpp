@@ -69,6 +69,18 @@ protected:
         platform::Input::Instance().Queue(e);
         engine->RunFrame();
     }
+    // The UI heights of a widget's edges (a message's band is the widget of its child "Bg").
+    static float TopOf(const platform::SceneObject& object) {
+        return UiPosition(object).y + object.GetComponent<platform::UIWidget>()->Size().y / 2.0f;
+    }
+    static float BottomOf(const platform::SceneObject& message) {
+        const platform::SceneObject& band = *message.FindChild("Bg");
+        return UiPosition(band).y - band.GetComponent<platform::UIWidget>()->Size().y / 2.0f;
+    }
+    screens::MsgItemCtrl& LastMessage() const {
+        const auto& items = manager->MsgRoot()->ActiveMsgItems();
+        return *items[items.size - 1];
+    }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
         for (screens::MsgItemCtrl* item : manager->MsgRoot()->ActiveMsgItems())
@@ -156,6 +168,8 @@ TEST_F(SettingsWindows, ANameIsMeasuredInCharactersRefusedPastTwentyAndSavedWhen
             EXPECT_EQ(shown, player ? nameBefore : aliasBefore);
             ASSERT_EQ(Messages().size(), messages + 1);
             EXPECT_EQ(Messages().back(), "Character Limit: 20");
+            EXPECT_GT(BottomOf(LastMessage().Object()), TopOf(*wnd.Object().FindChild("Panel/Header")))
+                << "the warning floats clear of the window's title";
             manager->DestroyWindow(&wnd);
         }
         Frames(1);
