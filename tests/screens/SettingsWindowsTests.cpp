@@ -265,6 +265,21 @@ TEST_F(SettingsWindows, TheCreditsShowEveryEntryOfTheFileInsideTheWindow) {
         EXPECT_TRUE(at.x >= -half.x && at.x + width <= half.x && std::abs(at.y) <= half.y)
             << names[i] << " at (" << at.x << ", " << at.y << ")";
     }
+    // Every column is headed by a title: a section's own, or its repeat where it runs on.
+    std::map<int, std::pair<float, const platform::SceneObject*>> tops;  // column x -> topmost
+    const auto consider = [&](const platform::SceneObject* object) {
+        const Vec2 at = UiPosition(*object);
+        auto [top, fresh] = tops.try_emplace(static_cast<int>(std::lround(at.x)), at.y, object);
+        if (!fresh && at.y > top->second.first) top->second = {at.y, object};
+    };
+    for (const auto* list : {&wnd.Items(), &wnd.SectionTitles(), &wnd.ContinuedTitles()})
+        for (const platform::SceneObject* object : *list) consider(object);
+    EXPECT_EQ(static_cast<int>(tops.size()), wnd.ColumnsUsed());
+    for (const auto& [x, top] : tops)
+        EXPECT_EQ(std::count(wnd.Items().begin(), wnd.Items().end(), top.second), 0)
+            << "the column at " << x << " starts with an entry, no title";
+    for (const platform::SceneObject* repeated : wnd.ContinuedTitles())
+        EXPECT_NE(LabelText(*repeated, "TitleLbl").find(" (continued)"), std::string::npos);
 }
 
 // The packages of the bootstrap's `packages=(...)` list in ./game.
