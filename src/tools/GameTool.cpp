@@ -18,6 +18,7 @@
 #include "tools/ModelBuild.h"
 #include "tools/bake/BakeRun.h"
 #include "tools/balance/BalanceCommand.h"
+#include "tools/battle/BattleCommand.h"
 
 namespace tools {
 namespace {
@@ -140,8 +141,29 @@ int RunGameTool(int argc, char** argv) {
     balance->add_option("--json", balanceOptions.jsonPath, "Also write the matrix and the verdict as JSON");
     balance->add_option("--resources", balanceOptions.resources, "The resources folder holding DB/");
 
+    BattleOptions battleOptions;
+    auto* battles =
+        cli.add_subcommand("battle", "Fight battles headless, both sides under the side AI, and sum them up");
+    battles->add_option("--count", battleOptions.count, "Battles to fight");
+    battles->add_option("--seed", battleOptions.seed, "Battle i is seeded with SEED + i");
+    battles->add_option("--jobs", battleOptions.jobs, "Processes fighting in parallel");
+    battles->add_option("--player", battleOptions.playerArmy,
+                        "The player's army: [N*]KIND[:LEVEL[:SHAPE]],...");
+    battles->add_option("--opponent", battleOptions.opponentArmy, "The opponent's army, as --player");
+    battles->add_option("--level", battleOptions.level,
+                        "The level index of formations given without one (0..8)");
+    battles->add_option("--campaign", battleOptions.campaign,
+                        "The opponent is this campaign level's army (1..)");
+    battles->add_option("--record", battleOptions.recordDir, "Write every battle's replay into this folder");
+    battles->add_option("--json", battleOptions.jsonPath, "Write the summary and every battle as JSON");
+    battles->add_option("--csv", battleOptions.csvPath, "Write every battle as CSV");
+    battles->add_flag("--matrix", battleOptions.matrix,
+                      "The balance command's win matrix of every troop kind");
+    battles->add_option("--resources", battleOptions.resources, "The resources folder holding DB/");
+
     CLI11_PARSE(cli, argc, argv);
     try {
+        if (battles->parsed()) return RunBattles(battleOptions);
         if (build->parsed()) return RunBuild(content, out);
         if (models->parsed()) return RunModels(modelsContent, modelsOut);
         if (bake->parsed()) return RunBake(bakeOptions, codeList);

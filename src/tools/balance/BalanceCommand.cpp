@@ -10,36 +10,13 @@
 #include "core/MyRandom.h"
 #include "data/DataLimits.h"
 #include "platform/Resources.h"
+#include "tools/ProgressBar.h"
 #include "tools/balance/BalanceReport.h"
 #include "tools/balance/BalanceVerdict.h"
 #include "tools/balance/HeadlessMatch.h"
 #include "tools/balance/WinMatrix.h"
 
 namespace tools {
-namespace {
-
-constexpr int32_t BAR_WIDTH = 40;
-
-// Redrawn on stderr whenever the shown share changes, so the bar costs nothing per battle.
-class ProgressBar {
-public:
-    void operator()(int32_t done, int32_t total) {
-        const int32_t permille = static_cast<int32_t>(static_cast<int64_t>(done) * 1000 / total);
-        if (permille == shown && done != total) return;
-        shown = permille;
-        const int32_t filled = permille * BAR_WIDTH / 1000;
-        std::fprintf(stderr, "\r[%.*s%*s] %5.1f %%  %d of %d battles", filled,
-                     "########################################", BAR_WIDTH - filled, "", permille / 10.0,
-                     done, total);
-        if (done == total) std::fprintf(stderr, "\n");
-        std::fflush(stderr);
-    }
-
-private:
-    int32_t shown = -1;
-};
-
-}  // namespace
 
 int RunBalance(const BalanceOptions& options) {
     if (options.levelIndex < 0 || options.levelIndex > data::MAX_LEVEL_INDEX) {
