@@ -30,7 +30,6 @@ constexpr int32_t ASSERTED_STARTS = 16;
 constexpr int32_t START_TABLE_SIZE = 10007;
 // The tutorial battle is cheap: it is tried from many more.
 constexpr int32_t TUTORIAL_STARTS = 64;
-constexpr double CLEAR_MAJORITY = 0.6;
 
 // The test fixture's run of the same battle, for comparison.
 tools::MatchResult RunOnTheTestDriver(const tools::MatchBattle& battle) {
@@ -58,18 +57,21 @@ protected:
     }
 };
 
-TEST_P(CounterWheelTest, PromisesHoldUndesignedPairsAreFightsAndEveryKindBeatsAFairShare) {
+TEST_P(CounterWheelTest, PromisesHoldAndEveryKindBeatsAFairShare) {
     const int32_t levelIndex = GetParam();
     const auto matrix =
         tools::WinMatrix::Fight(tools::MatchSample::Spread(levelIndex, ASSERTED_STARTS, 0, START_TABLE_SIZE),
                                 tools::RunHeadlessMatch);
     const tools::BalanceVerdict verdict(matrix, tools::BalanceTargets::ForLevel(levelIndex));
-    // Until the troop tables are retuned to the targets, the promises are held to the clear
-    // majority they have kept so far; the undesigned pairs and the kinds' counts are printed.
+    // 32 battles cannot tell a promise kept 65 % of the time from one kept 60 % (one battle is
+    // three points): the test holds each promise to a majority of its battles and every kind to
+    // its share of the others, and leaves the targets themselves to the command's 192 starts.
     for (const auto& promise : verdict.Promises())
-        EXPECT_GE(promise.share, CLEAR_MAJORITY)
+        EXPECT_GT(promise.tally.wins, promise.tally.losses + promise.tally.draws)
             << Name(promise.first) << " should beat " << Name(promise.second) << ": won "
             << promise.tally.wins << ", lost " << promise.tally.losses << ", drew " << promise.tally.draws;
+    for (const auto& kind : verdict.Kinds())
+        EXPECT_TRUE(kind.meets) << Name(kind.kind) << " beats " << kind.beats << " of the other kinds";
     // The one-against-one battle is decided well before the clock (1050 ticks) runs out.
     EXPECT_LT(matrix.MedianEndTick(), 525) << verdict.SummaryLine();
     std::printf("%s\n", verdict.SummaryLine().c_str());
