@@ -31,10 +31,12 @@ void IconManager::LoadUnitIcons(std::span<const uint8_t> bytes, const std::strin
             throw core::DataError(fmt::format("{}: icon {} ({}): that type has an icon already", source, i,
                                               data::TroopTypeLabel(icons[i].MType)));
     }
+    // Each icon's pixels are copied once, straight into its texture: at 4 MB an icon, a blank
+    // texture filled afterwards shows in the launch.
     for (const auto& icon : icons) {
         auto texture = std::make_shared<platform::Texture>(
-            UNIT_ICON_SIZE, UNIT_ICON_SIZE, fmt::format("Icon {}", data::TroopTypeLabel(icon.MType)));
-        texture->SetPixels(icon.pixels);
+            UNIT_ICON_SIZE, UNIT_ICON_SIZE, std::vector<uint8_t>(icon.pixels.begin(), icon.pixels.end()),
+            fmt::format("Icon {}", data::TroopTypeLabel(icon.MType)));
         texture->Apply();
         iconRefsUnitTypeDict.emplace(icon.MType, std::move(texture));
     }

@@ -23,6 +23,18 @@ Texture::Texture(int width, int height, std::string name)
     MarkDirty(0, 0, width_, height_);
 }
 
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
+    : width_(width), height_(height), name_(std::move(name)) {
+    CheckSize(width, height);
+    if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        throw std::invalid_argument(
+            "texture '" + name_ + "' of " + std::to_string(width_) + " x " + std::to_string(height_) +
+            " needs " + std::to_string(static_cast<size_t>(width) * static_cast<size_t>(height) * 4) +
+            " bytes of pixels, not " + std::to_string(rgba.size()));
+    pixels_ = std::move(rgba);
+    MarkDirty(0, 0, width_, height_);
+}
+
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, std::string name) {
     auto texture = std::make_shared<Texture>(image.width, image.height, std::move(name));
     texture->SetPixels(image.pixels);

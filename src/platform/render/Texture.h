@@ -23,6 +23,9 @@ class Texture : public GpuResource {
 public:
     // Transparent black. Throws std::invalid_argument unless 1 <= width, height <= MAX_SIZE.
     Texture(int width, int height, std::string name = {});
+    // Holding these pixels (width * height * 4 bytes, bottom row first), taken without a copy.
+    // Throws std::invalid_argument on a wrong size as well.
+    Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
     static std::shared_ptr<Texture> FromImage(const Image& image, std::string name = {});
 
     static constexpr int MAX_SIZE = 8192;
