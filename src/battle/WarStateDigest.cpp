@@ -45,6 +45,21 @@ void MixOrders(uint64_t& hash, const Formation& formation, const core::MFList<Fo
 
 }  // namespace
 
+uint64_t WarStateDigest::TakeFormations() {
+    uint64_t hash = 1469598103934665603ull;
+    const auto& formations = FormationManager::Instance().formationsList;
+    for (const Formation* formation : formations) {
+        Mix(hash, formation->IsEnd() ? 1 : 0);
+        MixOrders(hash, *formation, formations);
+        if (formation->WB() != nullptr) MixUnit(hash, *formation->WB());
+        Mix(hash, formation->CurUnitStrength);
+        MixPos(hash, {formation->CurActiveFPosRect.MinRow, formation->CurActiveFPosRect.MinCol});
+        MixPos(hash, {formation->CurActiveFPosRect.MaxRow, formation->CurActiveFPosRect.MaxCol});
+    }
+    Mix(hash, core::MyRandom::Index());
+    return hash;
+}
+
 uint64_t WarStateDigest::Take() {
     uint64_t hash = 1469598103934665603ull;
     const auto& formations = FormationManager::Instance().formationsList;

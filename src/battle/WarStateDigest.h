@@ -10,6 +10,10 @@ namespace battle {
 class WarStateDigest {
 public:
     static uint64_t Take();
+    // The formations alone, cheap enough for every tick of every battle: end flags, shapes,
+    // targets and step clocks, the commanders' units, unit strengths and claimed rectangles, and
+    // the sequence's position (which every hit and miss moves). What a replay keeps per tick.
+    static uint64_t TakeFormations();
     // The 64-bit digest folded to the 32 bits a replay keeps per tick.
     static uint32_t Fold(uint64_t digest) { return static_cast<uint32_t>(digest ^ (digest >> 32)); }
 };

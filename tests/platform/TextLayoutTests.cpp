@@ -113,5 +113,16 @@ TEST(Utf8, DecodesEncodesAndPopsWholeCodePoints) {
     EXPECT_EQ(broken, "ab");
 }
 
+TEST(Utf8, TrimSpacesDropsBlanksOfAnyScriptAtTheEndsOnly) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"  Anna  ", "Anna"},  {"\tA b\n", "A b"},       {"   ", ""}, {"", ""}, {"\u3000张三\u3000", "张三"},
+        {"\u3000\u00A0 ", ""}, {"a\u3000b", "a\u3000b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrimSpaces(c.text), c.trimmed) << '"' << c.text << '"';
+}
+
 }  // namespace
 }  // namespace platform

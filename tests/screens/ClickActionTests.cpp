@@ -289,6 +289,24 @@ TEST_F(ClickActionTest, EveryActionDoesWhatItsButtonPromises) {
     }
 }
 
+TEST_F(ClickActionTest, APageThatCannotBeOpenedSaysSo) {
+    const auto& messages = manager->MsgRoot()->ActiveMsgItems();
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "opened" : "not opened");
+        platform::System::SetLauncher([opens](const std::vector<std::string>&) {
+            return opens ? platform::Status::Ok() : platform::Status::Error("no xdg-open");
+        });
+        const int32_t before = messages.size;
+        TapAction(OnClickActionType::GOTO_PRIVACY_URL, "");
+        if (opens) {
+            EXPECT_EQ(messages.size, before);
+        } else {
+            ASSERT_EQ(messages.size, before + 1);
+            EXPECT_EQ(messages[messages.size - 1]->Label()->Text(), "The page could not be opened.");
+        }
+    }
+}
+
 TEST_F(ClickActionTest, TheMainWindowsCardsOpenTheirCommanderAndTheirSlot) {
     screens::UIWarSceneSelect& wnd = OpenMainWindow();
     struct Case {

@@ -1,11 +1,14 @@
 // The settings, name and credits windows from their real templates: the switch labels follow
 // the audio controller in each language while the window is up; a name is measured in
 // characters, refused past 20 with the warning, taken (and saved) at 20 whatever the script,
-// an empty one ignored, for the player and for a commander; the credits show every entry of
-// the credits file inside the window, and that file credits exactly the packages the
-// bootstrap installs.
+// an empty or blank one ignored and blanks at the ends dropped, for the player and for a
+// commander; the credits show every entry of the credits file inside the window, and that
+// file credits exactly the packages the bootstrap installs.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -65,6 +68,18 @@ protected:
         e.text = text;
         platform::Input::Instance().Queue(e);
         engine->RunFrame();
+    }
+    // The UI heights of a widget's edges (a message's band is the widget of its child "Bg").
+    static float TopOf(const platform::SceneObject& object) {
+        return UiPosition(object).y + object.GetComponent<platform::UIWidget>()->Size().y / 2.0f;
+    }
+    static float BottomOf(const platform::SceneObject& message) {
+        const platform::SceneObject& band = *message.FindChild("Bg");
+        return UiPosition(band).y - band.GetComponent<platform::UIWidget>()->Size().y / 2.0f;
+    }
+    screens::MsgItemCtrl& LastMessage() const {
+        const auto& items = manager->MsgRoot()->ActiveMsgItems();
+        return *items[items.size - 1];
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
@@ -153,6 +168,8 @@ TEST_F(SettingsWindows, ANameIsMeasuredInCharactersRefusedPastTwentyAndSavedWhen
             EXPECT_EQ(shown, player ? nameBefore : aliasBefore);
             ASSERT_EQ(Messages().size(), messages + 1);
             EXPECT_EQ(Messages().back(), "Character Limit: 20");
+            EXPECT_GT(BottomOf(LastMessage().Object()), TopOf(*wnd.Object().FindChild("Panel/Header")))
+                << "the warning floats clear of the window's title";
             manager->DestroyWindow(&wnd);
         }
         Frames(1);
@@ -166,22 +183,32 @@ TEST_F(SettingsWindows, ANameIsMeasuredInCharactersRefusedPastTwentyAndSavedWhen
     EXPECT_EQ(record.GetFormationInfosByType(data::TroopType::CMD_ARCHER_1).Alias(), Repeat(han, 20));
 }
 
-TEST_F(SettingsWindows, AnEmptyNameIsIgnoredAndACompositionIsNotYetTheName) {
-    for (const char* target : {"PlayName", "CMD_SWORDSMAN_1"}) {
-        SCOPED_TRACE(target);
-        UIPlayerNameSettings& wnd = OpenName(target);
-        wnd.NameInput()->SetValue("");
-        Give(platform::InputEventType::Composition, "zhang");
-        EXPECT_EQ(wnd.NameInput()->Value(), "") << "composing, nothing committed";
-        Tap(UiPosition(wnd.ConfirmBtn()->Object()));
-        EXPECT_EQ(manager->TopWindow(), &wnd) << "an empty name does nothing";
-        EXPECT_TRUE(wnd.NameInput()->IsSelected()) << "but leaves the field ready to type";
-        EXPECT_TRUE(Messages().empty());
-        manager->DestroyWindow(&wnd);
-        Frames(1);
-    }
+TEST_F(SettingsWindows, AnEmptyOrBlankNameIsIgnoredAndACompositionIsNotYetTheName) {
+    for (const char* target : {"PlayName", "CMD_SWORDSMAN_1"})
+        for (const char* blank : {"", "   ", "\u3000\u3000"}) {
+            SCOPED_TRACE(std::string(target) + " '" + blank + "'");
+            UIPlayerNameSettings& wnd = OpenName(target);
+            wnd.NameInput()->SetValue(blank);
+            Give(platform::InputEventType::Composition, "zhang");
+            EXPECT_EQ(wnd.NameInput()->Value(), blank) << "composing, nothing committed";
+            Tap(UiPosition(wnd.ConfirmBtn()->Object()));
+            EXPECT_EQ(manager->TopWindow(), &wnd) << "a blank name does nothing";
+            EXPECT_TRUE(wnd.NameInput()->IsSelected()) << "but leaves the field ready to type";
+            EXPECT_TRUE(Messages().empty());
+            manager->DestroyWindow(&wnd);
+            Frames(1);
+        }
     EXPECT_EQ(User().PlayerName(), "New Player");
     EXPECT_EQ(Record().GetFormationInfosByType(data::TroopType::CMD_SWORDSMAN_1).Alias(), "");
+}
+
+TEST_F(SettingsWindows, TheBlanksAroundANameAreDroppedBeforeItIsMeasuredAndSaved) {
+    UIPlayerNameSettings& wnd = OpenName("PlayName");
+    const std::string twenty = Repeat("c", 20);
+    wnd.NameInput()->SetValue("  " + twenty + "\u3000 ");
+    Tap(UiPosition(wnd.ConfirmBtn()->Object()));
+    EXPECT_EQ(manager->TopWindow(), nullptr) << "twenty characters once trimmed";
+    EXPECT_EQ(User().PlayerName(), twenty);
 }
 
 TEST_F(SettingsWindows, TheFieldStartsWithTheNameAsItStandsAndEnterConfirms) {
@@ -238,6 +265,21 @@ TEST_F(SettingsWindows, TheCreditsShowEveryEntryOfTheFileInsideTheWindow) {
         EXPECT_TRUE(at.x >= -half.x && at.x + width <= half.x && std::abs(at.y) <= half.y)
             << names[i] << " at (" << at.x << ", " << at.y << ")";
     }
+    // Every column is headed by a title: a section's own, or its repeat where it runs on.
+    std::map<int, std::pair<float, const platform::SceneObject*>> tops;  // column x -> topmost
+    const auto consider = [&](const platform::SceneObject* object) {
+        const Vec2 at = UiPosition(*object);
+        auto [top, fresh] = tops.try_emplace(static_cast<int>(std::lround(at.x)), at.y, object);
+        if (!fresh && at.y > top->second.first) top->second = {at.y, object};
+    };
+    for (const auto* list : {&wnd.Items(), &wnd.SectionTitles(), &wnd.ContinuedTitles()})
+        for (const platform::SceneObject* object : *list) consider(object);
+    EXPECT_EQ(static_cast<int>(tops.size()), wnd.ColumnsUsed());
+    for (const auto& [x, top] : tops)
+        EXPECT_EQ(std::count(wnd.Items().begin(), wnd.Items().end(), top.second), 0)
+            << "the column at " << x << " starts with an entry, no title";
+    for (const platform::SceneObject* repeated : wnd.ContinuedTitles())
+        EXPECT_NE(LabelText(*repeated, "TitleLbl").find(" (continued)"), std::string::npos);
 }
 
 // The packages of the bootstrap's `packages=(...)` list in ./game.

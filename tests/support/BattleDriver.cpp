@@ -70,6 +70,7 @@ void BattleDriver::Load() {
     sideAIs = std::make_unique<ai::WarGlobalAIs>();
     war = std::make_unique<battle::WarSteps>(*sideAIs, presentation::WarPresentation::Instance());
     war->onTickDone = [this](int32_t tick) { OnTickCompleted(tick); };
+    war->SetRecording(setup.recordReplay);
 
     // Matching: the start position and the two sides with their colours.
     war->StartAt(setup.startIndex);

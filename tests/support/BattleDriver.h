@@ -45,6 +45,8 @@ struct BattleSetup {
     bool headless = false;
     // A digest of every unit's cell, live and state after each tick (costs a walk per tick).
     bool recordDigests = true;
+    // The war's own per-tick state digests, which its replay keeps (the game always keeps them).
+    bool recordReplay = true;
     // After the result, the 2.5-second ending of per-frame presentation updates.
     bool playEnding = false;
     // Optional: the battle camera, and the records a result is paid into (battleType 0 or 1).

@@ -20,9 +20,10 @@ std::string NewName(const std::filesystem::path& folder) {
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     const std::string stem =
         fmt::format("{:%Y%m%d-%H%M%S}-{:03}", fmt::gmtime(std::chrono::system_clock::to_time_t(now)), ms);
-    // Two battles kept within one millisecond (tests) still get two names, in order.
-    std::string name = stem + ReplayFile::EXTENSION;
-    for (int32_t n = 1; std::filesystem::exists(folder / name); ++n)
+    // Two battles kept within one millisecond (tests) still get two names, in order: the count
+    // is always there, so that names sort as they were made.
+    std::string name;
+    for (int32_t n = 0; name.empty() || std::filesystem::exists(folder / name); ++n)
         name = fmt::format("{}-{:02}{}", stem, n, ReplayFile::EXTENSION);
     return name;
 }

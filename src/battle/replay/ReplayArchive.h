@@ -1,8 +1,8 @@
 #pragma once
 // The replays of the battles played, kept in the data folder's "replays" folder as one file each,
-// named by the time they were kept ("20261226-011502-042.replay") so that names sort oldest
-// first; only the newest KEPT stay, older ones are deleted as a new one is kept. Main thread
-// only.
+// named by the time they were kept ("20261226-011502-042-00.replay", the last number telling apart two kept
+// in one millisecond) so that names sort oldest first; only the newest KEPT stay, older ones are deleted as a
+// new one is kept. Main thread only.
 #include <filesystem>
 #include <optional>
 #include <vector>

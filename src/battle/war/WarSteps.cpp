@@ -54,6 +54,9 @@ void WarSteps::StartAt(int32_t index) {
 void WarSteps::ResetManagers() {
     if (loaded) throw std::logic_error("WarSteps::ResetManagers: the war is already loaded");
     loaded = true;
+    // The battle starts where the sequence stands now: matching may have drawn from it (a
+    // generated opponent's army is shuffled), and a replay, matched without that, starts here.
+    startIndex = core::MyRandom::Index();
     completedTick = 0;
     tickDigests.clear();
     tickDigests.reserve(TickManager::RESERVED_TICKS);
@@ -116,7 +119,7 @@ void WarSteps::StartPlay(float gameTime) {
 
 void WarSteps::TickCompleted(int32_t tick) {
     completedTick = tick;
-    if (recording) tickDigests.push_back(WarStateDigest::Fold(WarStateDigest::Take()));
+    if (recording) tickDigests.push_back(WarStateDigest::Fold(WarStateDigest::TakeFormations()));
     if (onTickDone) onTickDone(tick);
 }
 

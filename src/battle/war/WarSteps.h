@@ -97,6 +97,7 @@ public:
     const WarResult* Result() const { return warResult.get(); }
     WarJudge* Judge() const { return warJudge.get(); }
     WarScene* Scene() const { return scene.get(); }
+    // The battle sequence's position when loading began (after matching's draws).
     int32_t StartIndex() const { return startIndex; }
     // The war tutorial's state as the units saw it when the war loaded (the tutorial battle's
     // opponent fields commanders at half life).

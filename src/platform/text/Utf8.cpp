@@ -48,6 +48,12 @@ char32_t DecodeOne(std::string_view text, size_t& i) {
     return value;
 }
 
+bool IsSpace(char32_t c) {
+    return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
 }  // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
@@ -113,6 +119,18 @@ void PopUtf8(std::string& text) {
         text.resize(start);
     else
         text.pop_back();
+}
+
+std::string TrimSpaces(std::string_view text) {
+    size_t begin = 0;  // past the leading blanks
+    size_t end = 0;    // past the last code point that is not blank
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const bool space = IsSpace(DecodeOne(text, i));
+        if (space && at == begin) begin = i;
+        if (!space) end = i;
+    }
+    return end > begin ? std::string(text.substr(begin, end - begin)) : std::string();
 }
 
 }  // namespace platform

@@ -16,5 +16,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 size_t Utf8Length(std::string_view text);
 // `text` without its last code point (nothing happens to an empty text).
 void PopUtf8(std::string& text);
+// `text` without the white space at either end, the wide spaces of other scripts included
+// (an input method's full-width space is as blank as an ASCII one).
+std::string TrimSpaces(std::string_view text);
 
 }  // namespace platform

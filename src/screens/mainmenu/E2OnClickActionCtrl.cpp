@@ -6,6 +6,7 @@
 
 #include "battle/WarScene.h"
 #include "battle/war/WarManager.h"
+#include "platform/i18n/Localization.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIFields.h"
@@ -43,7 +44,11 @@ void OpenWindow(std::string_view wndName) {
 }
 
 void OpenPage(OutsideLinks::Page page) {
-    (void)OutsideLinks::OpenPage(page);  // a refusal is logged where it happens
+    // The reason is logged where it happens; the player at least learns the tap was heard.
+    if (OutsideLinks::OpenPage(page)) return;
+    if (UIManager* manager = UIManager::Instance())
+        manager->ShowWarning(
+            platform::Localization::Instance().Get(E2OnClickActionCtrl::PAGE_NOT_OPENED_KEY));
 }
 
 template <class Call>

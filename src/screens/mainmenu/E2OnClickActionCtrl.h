@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view CMD_SELECT_WND_NAME = "UICMDSelect";
     static constexpr std::string_view PLAYER_NAME_SETTINGS_WND_NAME = "UIPlayerNameSettings";
     static constexpr std::string_view CREDIT_WND_NAME = "UICredit";
+    // Shown when an outside page (privacy policy, store, community, videos) cannot be opened.
+    static constexpr std::string_view PAGE_NOT_OPENED_KEY = "The page could not be opened.";
 
     OnClickActionType ClickActionType = OnClickActionType::NONE;
     std::string Paras;

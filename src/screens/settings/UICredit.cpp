@@ -71,17 +71,18 @@ platform::SceneObject& UICredit::Make(const std::string& prefab) {
 void UICredit::Build(const CreditsList& credits) {
     float y = 0.0f;
     int column = 0;
-    // Down the column, or at the top of the next one when `need` does not fit below.
-    const auto place = [&](platform::SceneObject& object, float need) {
+    const auto fits = [&](float need) { return y == 0.0f || y + need <= columnHeight_; };
+    const auto put = [&](platform::SceneObject& object) {
         const float height = HeightOf(object);
-        if (y > 0.0f && y + need > columnHeight_) {
-            ++column;
-            y = 0.0f;
-        }
         object.GetTransform().SetLocalPosition(
             {static_cast<float>(column) * columnWidth_, -(y + height / 2.0f), 0.0f});
         y += height;
     };
+    const auto nextColumn = [&] {
+        ++column;
+        y = 0.0f;
+    };
+    platform::Localization& texts = platform::Localization::Instance();
     for (const CreditSection& section : credits.Sections()) {
         platform::SceneObject& title = Make(sectionPrefab_);
         LabelOf(title, "TitleLbl").SetKey(section.title);
@@ -93,9 +94,18 @@ void UICredit::Build(const CreditsList& credits) {
             LabelOf(item, "LicenceLbl").SetText(Shown(entry.licence));
             entries.push_back(&item);
         }
-        place(title, HeightOf(title) + (entries.empty() ? 0.0f : HeightOf(*entries.front())));
+        if (!fits(HeightOf(title) + (entries.empty() ? 0.0f : HeightOf(*entries.front())))) nextColumn();
+        put(title);
         for (platform::SceneObject* item : entries) {
-            place(*item, HeightOf(*item));
+            if (!fits(HeightOf(*item))) {
+                // A section running on into the next column says whose entries those are.
+                nextColumn();
+                platform::SceneObject& continued = Make(sectionPrefab_);
+                LabelOf(continued, "TitleLbl").SetText(texts.Format(CONTINUED_KEY, texts.Get(section.title)));
+                continuedTitles_.push_back(&continued);
+                put(continued);
+            }
+            put(*item);
             items_.push_back(item);
         }
     }

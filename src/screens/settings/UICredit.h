@@ -2,7 +2,8 @@
 // The credits window ("UICredit"): what the game is made with, each library, font, sound
 // source and tool with its licence, laid out from the credits file (CreditsList) in columns
 // filled top to bottom: a section title, then its entries, a title never left alone at the
-// foot of a column. Titles follow the language; names and licences are shown as written
+// foot of a column, and a section that runs on into the next column heads it again with
+// "{0} (continued)". Titles follow the language; names and licences are shown as written
 // unless the localisation table has them. Built once when the window is made; opened from the
 // settings window, closed through the stack.
 //
@@ -27,12 +28,15 @@ class CreditsList;
 class UICredit : public UIBehaviour {
 public:
     static constexpr std::string_view WND_NAME = "UICredit";
+    static constexpr std::string_view CONTINUED_KEY = "{0} (continued)";
 
     // The columns the list fills; more than "Columns" means it runs off the window.
     int ColumnsUsed() const { return columnsUsed_; }
     // One per entry of the credits file, in its order.
     const std::vector<platform::SceneObject*>& Items() const { return items_; }
     const std::vector<platform::SceneObject*>& SectionTitles() const { return titles_; }
+    // The titles repeated at the top of a column a section runs on into.
+    const std::vector<platform::SceneObject*>& ContinuedTitles() const { return continuedTitles_; }
     int Columns() const { return columns_; }
 
 protected:
@@ -53,6 +57,7 @@ private:
     int columnsUsed_ = 0;
     std::vector<platform::SceneObject*> items_;
     std::vector<platform::SceneObject*> titles_;
+    std::vector<platform::SceneObject*> continuedTitles_;
 };
 
 }  // namespace screens

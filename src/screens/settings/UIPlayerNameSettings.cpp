@@ -114,7 +114,8 @@ bool UIPlayerNameSettings::TryToResetName(std::string_view curName) {
 }
 
 void UIPlayerNameSettings::OnConfirm() {
-    const std::string text = nameInput_->Value();
+    // Blanks at the ends are slips of the keyboard, and a name of blanks is no name.
+    const std::string text = platform::TrimSpaces(nameInput_->Value());
     if (text.empty() || !TryToResetName(text)) {
         // Back in the field (a tap on confirm or Enter left it) to type or shorten the name.
         nameInput_->Select(true);

@@ -4,9 +4,10 @@
 // menu's name plate passes it as its click parameter) or a commander's type name
 // ("CMD_ARCHER_1", from the commander details). The field starts with the current name (a
 // commander without an alias shows its own name as the placeholder) and takes typed and
-// IME-composed text; Confirm, or Enter in the field, renames and closes. An empty text does
-// nothing; a name longer than PLAYER_NAME_CHARACTER_LIMIT characters (code points, whatever
-// the script) is refused with a warning and the window stays. The record is saved at once.
+// IME-composed text; Confirm, or Enter in the field, renames and closes. The text is taken
+// without the white space at its ends; an empty or blank text does nothing; a name longer
+// than PLAYER_NAME_CHARACTER_LIMIT characters (code points, whatever the script) is refused
+// with a warning and the window stays. The record is saved at once.
 //
 // Template fields (child paths): "NameInput" (a text input), "ConfirmBtn", "TitleLbl".
 #include <cstdint>
