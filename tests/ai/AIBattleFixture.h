@@ -15,7 +15,6 @@
 #include "ai/GlobalAI.h"
 #include "ai/GroupAI.h"
 #include "ai/WarGlobalAIs.h"
-#include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/PlayerItemManager.h"
@@ -25,11 +24,7 @@
 #include "battle/WarScene.h"
 #include "battle/war/IWarSideAIs.h"
 #include "battle/war/WarTickParticipants.h"
-#include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
-#include "data/FormationManager.h"
-#include "data/TroopsManager.h"
-#include "data/WarBaseManager.h"
 #include "platform/EngineRandom.h"
 #include "support/ItemsBattle.h"
 #include "support/RecordingWarCameraCtrl.h"
@@ -83,13 +78,7 @@ protected:
     }
     void CloseBattle() {
         ais.ReleaseGlobalAIs();
-        items.Clear();
-        battle::FormationManager::Instance().Clear();
-        battle::BulletsManager::Instance().Clear();
-        ticks.Clear();
-        scene.Clear();
-        scene.Unactive();
-        core::MyCoroutineManager::Reset();
+        testsupport::CloseItemsBattle(scene, items, ticks);
     }
     // A second battle in the same test, from the same start of the battle table.
     void ReopenBattle() {
@@ -119,12 +108,7 @@ protected:
     // The next tick to its end; `framesHook` runs before every routine advance (a frame).
     template <typename Hook>
     void RunTick(Hook&& framesHook) {
-        ticks.TryToProcessTick_OnWarUpdating(ticks.CurTick() + 1);
-        for (int advance = 0; advance < 10 && ticks.IsCurTickProcessing(); ++advance) {
-            framesHook();
-            core::MyCoroutineManager::Update(0.02f);
-        }
-        ASSERT_FALSE(ticks.IsCurTickProcessing());
+        ASSERT_TRUE(testsupport::RunItemsTick(ticks, framesHook));
     }
     void RunTick() {
         RunTick([] {});

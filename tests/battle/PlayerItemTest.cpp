@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/GameStrings.h"
@@ -20,11 +19,7 @@
 #include "battle/WarScene.h"
 #include "battle/WarUtils.h"
 #include "core/ClientEventManager.h"
-#include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
-#include "data/FormationManager.h"
-#include "data/TroopsManager.h"
-#include "data/WarBaseManager.h"
 #include "support/ItemsBattle.h"
 #include "support/RecordingCommandItemHooks.h"
 #include "support/RecordingWarCameraCtrl.h"
@@ -101,15 +96,7 @@ protected:
         testsupport::LoadItemsTables();
         testsupport::OpenItemsBattle(scene, camera, items, ticks, participants);
     }
-    void TearDown() override {
-        items.Clear();
-        FormationManager::Instance().Clear();
-        BulletsManager::Instance().Clear();
-        ticks.Clear();
-        scene.Clear();
-        scene.Unactive();
-        core::MyCoroutineManager::Reset();
-    }
+    void TearDown() override { testsupport::CloseItemsBattle(scene, items, ticks); }
 
     void MakePlayers(const std::vector<TroopType>& mine, const std::vector<TroopType>& theirs) {
         me = players.CreateNewPlayer(PlayerManager::MyId, true, true);
@@ -131,12 +118,7 @@ protected:
               {TroopType::CMD_DWARF_1, TroopType::CMD_NERD_1});
     }
     // Runs the next tick to its end through the tick engine's five steps.
-    void RunTick() {
-        ticks.TryToProcessTick_OnWarUpdating(ticks.CurTick() + 1);
-        for (int advance = 0; advance < 10 && ticks.IsCurTickProcessing(); ++advance)
-            core::MyCoroutineManager::Update(0.02f);
-        ASSERT_FALSE(ticks.IsCurTickProcessing());
-    }
+    void RunTick() { ASSERT_TRUE(testsupport::RunItemsTick(ticks)); }
     void RunTicks(int32_t count) {
         for (int32_t i = 0; i < count; ++i) RunTick();
     }

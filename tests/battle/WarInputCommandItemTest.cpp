@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "battle/BulletsManager.h"
 #include "battle/Formation.h"
 #include "battle/FormationManager.h"
 #include "battle/GameStrings.h"
@@ -17,11 +16,7 @@
 #include "battle/WarScene.h"
 #include "battle/input/InputController.h"
 #include "battle/input/WarInputController.h"
-#include "core/MyCoroutineManager.h"
 #include "core/MyRandom.h"
-#include "data/FormationManager.h"
-#include "data/TroopsManager.h"
-#include "data/WarBaseManager.h"
 #include "support/ItemsBattle.h"
 #include "support/RecordingCommandItemHooks.h"
 #include "support/RecordingWarCameraCtrl.h"
@@ -57,20 +52,11 @@ protected:
         items.Reset();
         items.ApplyWarDatas(players, FormationManager::Instance(), &scene, &war, ticks);
         // Tick 1 deploys every formation.
-        ticks.TryToProcessTick_OnWarUpdating(1);
-        for (int advance = 0; advance < 10 && ticks.IsCurTickProcessing(); ++advance)
-            core::MyCoroutineManager::Update(0.02f);
-        ASSERT_FALSE(ticks.IsCurTickProcessing());
+        ASSERT_TRUE(testsupport::RunItemsTick(ticks));
     }
     void TearDown() override {
-        items.Clear();
+        testsupport::CloseItemsBattle(scene, items, ticks);
         war.Clear();
-        FormationManager::Instance().Clear();
-        BulletsManager::Instance().Clear();
-        ticks.Clear();
-        scene.Clear();
-        scene.Unactive();
-        core::MyCoroutineManager::Reset();
     }
 
     bool TapOn(WarPos cell) { return input.CallClickHandlers(scene.ConvertScenePosToScreenPos(cell)); }

@@ -7,6 +7,8 @@
 #include "ai/WarGlobalAIs.h"
 #include "battle/BulletsManager.h"
 #include "battle/FormationManager.h"
+#include "battle/PlayerItemManager.h"
+#include "battle/PlayerItem_Formation.h"
 #include "battle/PlayerManager.h"
 #include "battle/SubFormation.h"
 #include "battle/TickManager.h"
@@ -106,8 +108,23 @@ bool BattleDriver::HasResult() const {
 
 void BattleDriver::OnTickCompleted(int32_t tick) {
     completedTick = tick;
+    if (tick == 1 && setup.attackOrder) OrderAttacks();
     if (setup.recordDigests) digests.push_back(StateDigest());
     if (onTickDone) onTickDone(tick);
+}
+
+void BattleDriver::OrderAttacks() const {
+    std::vector<battle::PlayerItem_Formation*> sides[2];
+    for (battle::PlayerItem_Formation* item : battle::PlayerItemManager::Instance().PlayerItemList())
+        sides[item->IsPlayer() ? 0 : 1].push_back(item);
+    for (int side = 0; side < 2; ++side) {
+        const auto& enemies = sides[1 - side];
+        for (size_t slot = 0; slot < sides[side].size(); ++slot) {
+            const int32_t target =
+                setup.attackOrder(static_cast<int32_t>(slot), static_cast<int32_t>(enemies.size()));
+            sides[side][slot]->ATK(enemies.at(static_cast<size_t>(target)));
+        }
+    }
 }
 
 bool BattleDriver::Frame() {

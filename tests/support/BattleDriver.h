@@ -35,6 +35,9 @@ struct BattleSetup {
     // Seeds every engine generator stream (effects, colours, the AI's decisions).
     uint64_t engineSeed = 1;
     bool opponentSideAI = true;
+    // Fixed targets instead of side AIs: after the deploying first tick, every formation of each
+    // side is ordered through its command item to attack enemy slot `attackOrder(slot, enemies)`.
+    std::function<int32_t(int32_t slot, int32_t enemies)> attackOrder;
     // The war's playerGlobalAI slot: a computer-against-computer battle.
     bool playerSideAI = false;
     // Ticks only, no frame pacing and no per-frame updates: each tick's routine is advanced to
@@ -114,6 +117,7 @@ public:
 
 private:
     void OnTickCompleted(int32_t tick);
+    void OrderAttacks() const;
     void PlayEnding();
 
     BattleSetup setup;

@@ -61,6 +61,7 @@ void CMDCandidateCtrl::OnCreate() {
     gemIcon_ = &Child("UBGemIconObj");
     priceLbl_ = &RequireComponentAt<platform::UILabel>(Object(), paths_.at("UnlockPriceLbl"));
     selectBtn_ = &Child("SelectBtn");
+    inSlotLbl_ = &Child("InSlotLbl");
     OnTap("InfosBtn", &CMDCandidateCtrl::OpenDetails);
     OnTap("InvBg", &CMDCandidateCtrl::OpenDetails);
     OnTap("UnlockBtn", &CMDCandidateCtrl::Unlock);
@@ -100,6 +101,7 @@ void CMDCandidateCtrl::Refresh() {
     const bool inSlot = record.Dravel().GetSlotInfosByIndex(UICMDSelect::CUR_SLOT_INDEX) == CMDType;
     unlockBtn_->SetActive(!inSlot && !unlocked);
     selectBtn_->SetActive(!inSlot && unlocked);
+    inSlotLbl_->SetActive(inSlot);
     if (!inSlot && !unlocked) found.ShowPrice(0, *goldIcon_, *gemIcon_, *priceLbl_);
 }
 

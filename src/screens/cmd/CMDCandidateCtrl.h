@@ -1,13 +1,13 @@
 #pragma once
 // One commander on the selection window: model, name, level, troop icon, and the one button
-// that applies to him for the slot being filled: none when he already stands in it, the unlock
-// button with his price while he is locked, else the select button. Its info button and its
-// background open his details. Refreshed each time it becomes active and on every change of his
-// progress entry. Lives and dies with the selection window; main thread only.
+// that applies to him for the slot being filled: none when he already stands in it (a label
+// says so instead), the unlock button with his price while he is locked, else the select button. Its info
+// button and its background open his details. Refreshed each time it becomes active and on every change of
+// his progress entry. Lives and dies with the selection window; main thread only.
 //
 // Template fields: "CMDType" (a commander type name), and child paths "CMDModelRoot",
 // "CMDNameLbl", "CMDLevelLbl", "UnitIcon", "UnlockBtn", "UBGoldIconObj", "UBGemIconObj",
-// "UnlockPriceLbl", "SelectBtn", "InfosBtn", "InvBg".
+// "UnlockPriceLbl", "SelectBtn", "InSlotLbl", "InfosBtn", "InvBg".
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -61,6 +61,7 @@ private:
                                               {"UBGemIconObj", "UnlockBtn/GemIcon"},
                                               {"UnlockPriceLbl", "UnlockBtn/PriceLbl"},
                                               {"SelectBtn", "SelectBtn"},
+                                              {"InSlotLbl", "InSlotLbl"},
                                               {"InfosBtn", "InfosBtn"},
                                               {"InvBg", "InvBg"}};
     platform::SceneObject* cmdModelRoot_ = nullptr;
@@ -73,6 +74,7 @@ private:
     platform::SceneObject* gemIcon_ = nullptr;
     platform::UILabel* priceLbl_ = nullptr;
     platform::SceneObject* selectBtn_ = nullptr;
+    platform::SceneObject* inSlotLbl_ = nullptr;
 };
 
 }  // namespace screens

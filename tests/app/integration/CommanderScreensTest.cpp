@@ -153,9 +153,11 @@ TEST_F(CommanderScreensTest, SelectionForSlotZeroOffersEachCommanderWhatAppliesA
     const auto candidate = [](const char* type, const char* part) {
         return std::string(CANDIDATES) + type + "/" + part;
     };
-    // Slot 0's own commander: neither button.
+    // Slot 0's own commander: neither button, but a word why.
     EXPECT_FALSE(Has(shown, candidate("CMD_SWORDSMAN_1", "SelectBtn")));
     EXPECT_FALSE(Has(shown, candidate("CMD_SWORDSMAN_1", "UnlockBtn")));
+    EXPECT_EQ(Text(shown, candidate("CMD_SWORDSMAN_1", "InSlotLbl")), "In this slot") << "says why no button";
+    EXPECT_FALSE(Has(shown, candidate("CMD_DWARF_1", "InSlotLbl")));
     // An owned commander standing in slot 3: the select button only.
     EXPECT_TRUE(Has(shown, candidate("CMD_DWARF_1", "SelectBtn")));
     EXPECT_FALSE(Has(shown, candidate("CMD_DWARF_1", "UnlockBtn")));
