@@ -58,9 +58,12 @@ int32_t LittleEndian32(std::span<const uint8_t> bytes, size_t at) {
 // balances, scores and trophies in range, an entry for every commander in a usable slot.
 void CheckAccepted(const UGCInfos& record, std::span<const uint8_t> bytes) {
     const char* key = GameUser::GAME_USER_UGC_PREFS_KEY;
-    const int32_t version = LittleEndian32(bytes, 0);
-    fuzz::Require(version == 1 || version == UGCInfos::CUR_VER,
-                  "an accepted progress record has a known version", key);
+    // No bytes is no record yet: the new player's defaults, which keep the promises below too.
+    if (!bytes.empty()) {
+        const int32_t version = LittleEndian32(bytes, 0);
+        fuzz::Require(version == 1 || version == UGCInfos::CUR_VER,
+                      "an accepted progress record has a known version", key);
+    }
     fuzz::Require(record.GetGold() >= 0 && record.GetGem() >= 0, "accepted balances are not negative", key);
     fuzz::Require(record.GetTrophies() >= 0 && record.GetTrophies() <= UGCInfos::TROPHIES_TO_FINISH_TASK_2,
                   "accepted trophies are in 0..6", key);
