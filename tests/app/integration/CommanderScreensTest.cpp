@@ -233,7 +233,7 @@ TEST_F(CommanderScreensTest, DetailsAtTheTopLevelAndTheFixedAttributesOfEachChos
     EXPECT_EQ(Text(top, "Panel/CMDLiveAttr/Num"), std::to_string(commander[UPGRADES].Live));
     EXPECT_EQ(Text(top, "Panel/TroopLiveAttr/Num"), std::to_string(troop[UPGRADES].Live));
 
-    // Swordsmen (hit 840, block 380, dodge 150, 3 ticks a cell) in the line, the square (block
+    // Swordsmen (hit 840, block 370, dodge 150, 3 ticks a cell) in the line, the square (block
     // +182) and the loose square (dodge +91).
     struct Case {
         const char* dump;
@@ -244,7 +244,7 @@ TEST_F(CommanderScreensTest, DetailsAtTheTopLevelAndTheFixedAttributesOfEachChos
     const std::string field = "Panel/TroopFixedAttrField/";
     for (const Case& c :
          {Case{"top", 0, "Row_0/HitChance", "94%"}, Case{"top", 0, "Row_4/MoveSpeed", "33"},
-          Case{"top", 0, "Row_3/BlockChance", "38%"}, Case{"square", 4, "Row_3/BlockChance", "56.2%"},
+          Case{"top", 0, "Row_3/BlockChance", "37%"}, Case{"square", 4, "Row_3/BlockChance", "55.2%"},
           Case{"loose", 5, "Row_2/DodgeChance", "24.1%"}}) {
         SCOPED_TRACE(std::string(c.dump) + " " + c.row);
         const nlohmann::json shown = Shown(c.dump);

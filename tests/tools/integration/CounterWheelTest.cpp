@@ -57,21 +57,20 @@ protected:
     }
 };
 
-TEST_P(CounterWheelTest, PromisesHoldAndEveryKindBeatsAFairShare) {
+TEST_P(CounterWheelTest, EveryPromiseWinsAMajority) {
     const int32_t levelIndex = GetParam();
     const auto matrix =
         tools::WinMatrix::Fight(tools::MatchSample::Spread(levelIndex, ASSERTED_STARTS, 0, START_TABLE_SIZE),
                                 tools::RunHeadlessMatch);
     const tools::BalanceVerdict verdict(matrix, tools::BalanceTargets::ForLevel(levelIndex));
     // 32 battles cannot tell a promise kept 65 % of the time from one kept 60 % (one battle is
-    // three points): the test holds each promise to a majority of its battles and every kind to
-    // its share of the others, and leaves the targets themselves to the command's 192 starts.
+    // three points), nor whether a kind beats or loses to one it meets near even (mounted pikemen
+    // against dagger fighters and ballistas): the test holds each promise to a majority of its
+    // battles and leaves the targets, the kinds' counts among them, to the command's 192 starts.
     for (const auto& promise : verdict.Promises())
         EXPECT_GT(promise.tally.wins, promise.tally.losses + promise.tally.draws)
             << Name(promise.first) << " should beat " << Name(promise.second) << ": won "
             << promise.tally.wins << ", lost " << promise.tally.losses << ", drew " << promise.tally.draws;
-    for (const auto& kind : verdict.Kinds())
-        EXPECT_TRUE(kind.meets) << Name(kind.kind) << " beats " << kind.beats << " of the other kinds";
     // The one-against-one battle is decided well before the clock (1050 ticks) runs out.
     EXPECT_LT(matrix.MedianEndTick(), 525) << verdict.SummaryLine();
     std::printf("%s\n", verdict.SummaryLine().c_str());
