@@ -516,6 +516,13 @@ TEST_F(UIToolkit, LabelsLayOutOnceFollowTheLanguageAndFitTheirBox) {
     EXPECT_LT(info.PrintedFontSize(), UILabel::DEFAULT_FONT_SIZE);
     EXPECT_LE(info.PrintedSize().y, 60.0f);
     EXPECT_EQ(info.Size(), Vec2(300, 60)) << "a shrinking label keeps its box";
+    const float twoLineSize = info.PrintedFontSize();
+    info.SetMaxLines(1);
+    engine->RunFrame();
+    EXPECT_EQ(info.LineCount(), 1) << "held to one line, it shrinks further";
+    EXPECT_LT(info.PrintedFontSize(), twoLineSize);
+    EXPECT_LE(info.PrintedSize().x, 300.0f);
+    info.SetMaxLines(0);
     info.SetOverflow(LabelOverflow::ResizeHeight);
     engine->RunFrame();
     EXPECT_FLOAT_EQ(info.PrintedFontSize(), UILabel::DEFAULT_FONT_SIZE);

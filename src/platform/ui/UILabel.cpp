@@ -83,6 +83,11 @@ void UILabel::SetLineSpacing(float spacing) {
     MarkChanged();
 }
 
+void UILabel::SetMaxLines(int lines) {
+    maxLines_ = std::max(0, lines);
+    MarkChanged();
+}
+
 void UILabel::SetGradient(bool gradient) {
     gradient_ = gradient;
     MarkChanged();
@@ -110,7 +115,9 @@ void UILabel::OnFill(UIGeometry& geometry, float pixelsPerUnit) {
     TextLayout::Lay(text, settings, fonts, layout);
     const float boxHeight = Height() * pixelsPerUnit;
     if (overflow_ == LabelOverflow::ShrinkContent)
-        while (layout.height > boxHeight + 0.5f && settings.pixelSize > FontLibrary::MIN_PIXEL_SIZE) {
+        while ((layout.height > boxHeight + 0.5f ||
+                (maxLines_ > 0 && layout.lines.size() > static_cast<size_t>(maxLines_))) &&
+               settings.pixelSize > FontLibrary::MIN_PIXEL_SIZE) {
             --settings.pixelSize;
             TextLayout::Lay(text, settings, fonts, layout);
         }
@@ -237,6 +244,8 @@ bool UILabel::ConfigureField(const std::string& key, const nlohmann::json& value
             Fail(key, "\"resize\", \"resizeHeight\", \"clamp\" or \"shrink\"");
     } else if (key == "lineSpacing") {
         SetLineSpacing(Number(key, value));
+    } else if (key == "maxLines") {
+        SetMaxLines(Integer(key, value));
     } else if (key == "gradient") {
         SetGradient(Boolean(key, value));
     } else if (key == "gradientTop") {

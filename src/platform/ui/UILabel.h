@@ -6,11 +6,12 @@
 // the geometry is rebuilt only when the text, its settings or the screen scale change.
 // Overflow: ResizeFreely (one line per '\n', the size follows the text), ResizeHeight (wraps in
 // the width, the height follows), ClampContent (wraps, drops lines below the box) and
-// ShrinkContent (wraps, and shrinks the font until the text fits the box).
+// ShrinkContent (wraps, and shrinks the font until the text fits the box, in at most MaxLines
+// lines when that is set: a name plate stays one line however long the name).
 //
 // Template fields (beside the widget's): "text", "key" (a localisation key), "fontSize",
 // "alignment": "left" | "center" | "right", "verticalAlignment": "top" | "middle" | "bottom",
-// "overflow": "resize" | "resizeHeight" | "clamp" | "shrink", "lineSpacing", "gradient": bool,
+// "overflow": "resize" | "resizeHeight" | "clamp" | "shrink", "lineSpacing", "maxLines", "gradient": bool,
 // "gradientTop", "gradientBottom": colours (times the label's colour).
 #include <cstdint>
 #include <string>
@@ -49,6 +50,9 @@ public:
     void SetOverflow(LabelOverflow overflow);
     float LineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing);
+    // 0: as many as the box holds.
+    int MaxLines() const { return maxLines_; }
+    void SetMaxLines(int lines);
     bool Gradient() const { return gradient_; }
     void SetGradient(bool gradient);
     void SetGradientColors(const Color& top, const Color& bottom);
@@ -81,6 +85,7 @@ private:
     VerticalAlignment verticalAlignment_ = VerticalAlignment::Middle;
     LabelOverflow overflow_ = LabelOverflow::ResizeFreely;
     float lineSpacing_ = 1.0f;
+    int maxLines_ = 0;
     bool gradient_ = false;
     Color gradientTop_{1, 1, 1, 1};
     Color gradientBottom_{0.6f, 0.6f, 0.6f, 1};
