@@ -209,6 +209,13 @@ TEST(GltfReader, BadFilesGiveAnErrorNamingTheFile) {
         {"cubic keys",
          Glb(R"({"asset":{"version":"2.0"},"nodes":[{}],"animations":[{"channels":[{"sampler":0,"target":{"node":0,"path":"translation"}}],"samplers":[{"input":0,"output":0,"interpolation":"CUBICSPLINE"}]}]})"),
          "CUBICSPLINE"},
+        // glTF wants one channel at least, and our writer could not write a clip without one.
+        {"a clip without channels",
+         Glb(R"({"asset":{"version":"2.0"},"nodes":[{}],"animations":[{"name":"IDLE","samplers":[]}]})"),
+         "clip 'IDLE'"},
+        {"a clip of morph weights only",
+         Glb(R"({"asset":{"version":"2.0"},"nodes":[{}],"animations":[{"name":"BLINK","channels":[{"sampler":0,"target":{"node":0,"path":"weights"}}],"samplers":[{"input":0,"output":0}]}]})"),
+         "clip 'BLINK'"},
     };
     for (const Case& c : cases) {
         try {
@@ -221,6 +228,9 @@ TEST(GltfReader, BadFilesGiveAnErrorNamingTheFile) {
         }
     }
     EXPECT_NO_THROW((void)GltfReader::Read(Glb(SkinOf(static_cast<int>(ModelData::MAX_JOINTS))), "max.glb"));
+    ModelData still = TwoJointModel();
+    still.clips[0].channels.clear();
+    EXPECT_THROW((void)GltfWriter::Write(still), std::runtime_error);
 }
 
 class ModelPlayer : public ::testing::Test {

@@ -96,6 +96,10 @@ void ModelData::Validate(const std::string& source) const {
                 if (index >= n) fail(fmt::format("mesh {}: index {} of {} vertices", m, index, n));
         }
     for (const ModelClip& clip : clips) {
+        // glTF requires an animation to have channels, so a clip that moves nothing cannot be written.
+        if (clip.channels.empty())
+            fail(fmt::format("clip '{}' moves no node (no translation, rotation or scale channel)",
+                             clip.name));
         for (const ClipChannel& channel : clip.channels) {
             if (channel.node < 0 || channel.node >= nodeCount)
                 fail(fmt::format("clip '{}' animates node {} of {}", clip.name, channel.node, nodeCount));
