@@ -166,6 +166,14 @@ TEST(GltfRoundTrip, AModelComesBackAsItWasWrittenAndWritesTheSameBytesTwice) {
     }
 }
 
+TEST(GltfRoundTrip, AModelWithoutDataComesBack) {
+    ModelData bare;
+    bare.nodes.push_back({"Root", -1});
+    const ModelData back = GltfReader::Read(GltfWriter::Write(bare), "bare.glb");
+    ASSERT_EQ(back.nodes.size(), 1u);
+    EXPECT_EQ(back.nodes[0].name, "Root");
+}
+
 // A glTF binary of a JSON chunk alone.
 std::vector<uint8_t> Glb(std::string json) {
     while (json.size() % 4 != 0) json += ' ';

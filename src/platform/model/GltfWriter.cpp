@@ -189,6 +189,8 @@ std::vector<uint8_t> GltfWriter::Write(const ModelData& model) {
         out.animations.push_back(std::move(animation));
     }
     out.buffers[0].data.resize((out.buffers[0].data.size() + 3) / 4 * 4, 0);
+    // glTF has no empty buffers: a model without data (nodes alone) carries none.
+    if (out.buffers[0].data.empty()) out.buffers.clear();
 
     tinygltf::TinyGLTF writer;
     std::ostringstream stream;
