@@ -166,12 +166,19 @@ TEST(GltfRoundTrip, AModelComesBackAsItWasWrittenAndWritesTheSameBytesTwice) {
     }
 }
 
-TEST(GltfRoundTrip, AModelWithoutDataComesBack) {
+TEST(GltfRoundTrip, AModelWithoutDataOrWithoutNodesComesBack) {
     ModelData bare;
     bare.nodes.push_back({"Root", -1});
-    const ModelData back = GltfReader::Read(GltfWriter::Write(bare), "bare.glb");
-    ASSERT_EQ(back.nodes.size(), 1u);
-    EXPECT_EQ(back.nodes[0].name, "Root");
+    ModelData meshOnly;
+    meshOnly.meshes.push_back({"Loose", {TwoJointModel().meshes[0].primitives[0]}});
+    meshOnly.meshes[0].primitives[0].joints.clear();
+    meshOnly.meshes[0].primitives[0].weights.clear();
+    meshOnly.meshes[0].primitives[0].material = -1;
+    for (const ModelData& m : {bare, ModelData{}, meshOnly}) {
+        const ModelData back = GltfReader::Read(GltfWriter::Write(m), "thin.glb");
+        EXPECT_EQ(back.nodes.size(), m.nodes.size());
+        EXPECT_EQ(back.meshes.size(), m.meshes.size());
+    }
 }
 
 // A glTF binary of a JSON chunk alone.

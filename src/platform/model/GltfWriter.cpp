@@ -121,8 +121,11 @@ std::vector<uint8_t> GltfWriter::Write(const ModelData& model) {
         if (in.parent < 0) scene.nodes.push_back(static_cast<int>(i));
         out.nodes.push_back(std::move(node));
     }
-    out.scenes.push_back(scene);
-    out.defaultScene = 0;
+    // glTF has no empty scenes: a model without nodes has none.
+    if (!scene.nodes.empty()) {
+        out.scenes.push_back(scene);
+        out.defaultScene = 0;
+    }
 
     for (const ModelMesh& in : model.meshes) {
         tinygltf::Mesh mesh;
