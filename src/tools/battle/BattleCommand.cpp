@@ -25,7 +25,7 @@
 #include "tools/ProgressBar.h"
 #include "tools/balance/BalanceCommand.h"
 #include "tools/balance/HeadlessMatch.h"
-#include "tools/battle/ArmySpec.h"
+#include "tools/battle/ArmyNotation.h"
 #include "tools/battle/BattleSummary.h"
 
 namespace tools {
@@ -197,8 +197,9 @@ int RunBattles(const BattleOptions& options) {
     Batch batch;
     batch.options = options;
     try {
-        batch.playerArmy = options.playerArmy.empty() ? MixedArmy(options.level, 0, 0)
-                                                      : ArmySpec::Parse(options.playerArmy, options.level);
+        batch.playerArmy = options.playerArmy.empty()
+                               ? MixedArmy(options.level, 0, 0)
+                               : ArmyNotation::Parse(options.playerArmy, options.level);
         if (options.campaign > 0) {
             auto& campaigns = ai::E2WarCampaignManger::Instance();
             campaigns.LoadData();
@@ -211,7 +212,7 @@ int RunBattles(const BattleOptions& options) {
         } else {
             batch.opponentArmy = options.opponentArmy.empty()
                                      ? MixedArmy(options.level, 4, 3)
-                                     : ArmySpec::Parse(options.opponentArmy, options.level);
+                                     : ArmyNotation::Parse(options.opponentArmy, options.level);
         }
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
@@ -219,7 +220,8 @@ int RunBattles(const BattleOptions& options) {
     }
     if (!options.recordDir.empty()) std::filesystem::create_directories(options.recordDir);
 
-    BattleSummary summary(ArmySpec::Describe(batch.playerArmy), ArmySpec::Describe(batch.opponentArmy));
+    BattleSummary summary(ArmyNotation::Describe(batch.playerArmy),
+                          ArmyNotation::Describe(batch.opponentArmy));
     ProgressBar bar;
     const auto start = std::chrono::steady_clock::now();
     if (options.jobs == 1) {

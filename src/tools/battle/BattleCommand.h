@@ -15,7 +15,7 @@ struct BattleOptions {
     int32_t count = 100;
     uint64_t seed = 1;
     int32_t jobs = 1;
-    // Armies (see ArmySpec); empty: nine formations of mixed kinds at `level` per side.
+    // Armies (see ArmyNotation); empty: nine formations of mixed kinds at `level` per side.
     std::string playerArmy;
     std::string opponentArmy;
     int32_t level = 8;

@@ -342,11 +342,11 @@ std::map<std::string, Instrument> ReadInstruments(const nlohmann::json& recipe, 
     std::map<std::string, Instrument> instruments;
     int32_t nextChannel = 0;
     bool drumsTaken = false;
-    for (const auto& [name, spec] : list->items()) {
+    for (const auto& [name, fields] : list->items()) {
         Place at{place.source, fmt::format("instrument {}", name), -1};
-        if (!spec.is_object()) at.Fail("must be an object");
+        if (!fields.is_object()) at.Fail("must be an object");
         Instrument instrument;
-        instrument.drums = spec.value("drums", false);
+        instrument.drums = fields.value("drums", false);
         if (instrument.drums) {
             if (drumsTaken) at.Fail("only one instrument may play the drums");
             drumsTaken = true;
@@ -355,12 +355,12 @@ std::map<std::string, Instrument> ReadInstruments(const nlohmann::json& recipe, 
             if (nextChannel == DRUM_CHANNEL) ++nextChannel;
             if (nextChannel > 15) at.Fail("more than 15 melodic instruments");
             instrument.setup.channel = nextChannel++;
-            instrument.setup.program = IntField(spec, "program", -1, 0, 127, at);
+            instrument.setup.program = IntField(fields, "program", -1, 0, 127, at);
             if (instrument.setup.program < 0) at.Fail("\"program\" (General MIDI 0..127) is missing");
         }
-        instrument.setup.volume = IntField(spec, "volume", 100, 0, 127, at);
-        instrument.setup.pan = IntField(spec, "pan", 64, 0, 127, at);
-        instrument.setup.reverb = IntField(spec, "reverb", 40, 0, 127, at);
+        instrument.setup.volume = IntField(fields, "volume", 100, 0, 127, at);
+        instrument.setup.pan = IntField(fields, "pan", 64, 0, 127, at);
+        instrument.setup.reverb = IntField(fields, "reverb", 40, 0, 127, at);
         score.channels.push_back(instrument.setup);
         instruments.emplace(name, instrument);
     }

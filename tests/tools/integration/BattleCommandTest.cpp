@@ -12,7 +12,7 @@
 #include "ai/BattleTables.h"
 #include "battle/replay/ReplayFile.h"
 #include "battle/replay/ReplayPlayback.h"
-#include "tools/battle/ArmySpec.h"
+#include "tools/battle/ArmyNotation.h"
 #include "tools/battle/BattleCommand.h"
 #include "tools/battle/BattleSummary.h"
 
@@ -47,19 +47,20 @@ protected:
 };
 
 TEST_F(BattleCommandTest, ArmiesAreReadFromTheirNotationAndBadEntriesAreNamed) {
-    const auto army = tools::ArmySpec::Parse("2*SWORD:3,CMD_ARCHER_1:8:5,ARMOR_PIKE", 6);
+    const auto army = tools::ArmyNotation::Parse("2*SWORD:3,CMD_ARCHER_1:8:5,ARMOR_PIKE", 6);
     ASSERT_EQ(army.size(), 4u);
     EXPECT_EQ(army[0].ForLevelIndex, 3);
     EXPECT_EQ(army[1].SlotIndex, 1);
     EXPECT_EQ(army[2].InitFormIndex, 5);
     EXPECT_EQ(army[3].ForLevelIndex, 6);
-    EXPECT_EQ(tools::ArmySpec::Parse(tools::ArmySpec::Describe(army), 0).size(), 4u);
-    EXPECT_EQ(tools::ArmySpec::Describe(tools::ArmySpec::Parse(tools::ArmySpec::Describe(army), 0)),
-              tools::ArmySpec::Describe(army));
+    EXPECT_EQ(tools::ArmyNotation::Parse(tools::ArmyNotation::Describe(army), 0).size(), 4u);
+    EXPECT_EQ(
+        tools::ArmyNotation::Describe(tools::ArmyNotation::Parse(tools::ArmyNotation::Describe(army), 0)),
+        tools::ArmyNotation::Describe(army));
     for (const char* bad : {"SWORD:9", "NOBODY", "SWORD:1:8", "0*SWORD", "SWORD:1:2:3", ""}) {
         SCOPED_TRACE(bad);
         try {
-            tools::ArmySpec::Parse(bad, 0);
+            tools::ArmyNotation::Parse(bad, 0);
             ADD_FAILURE() << "read";
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("\"") + bad + "\""), std::string::npos)

@@ -1,4 +1,4 @@
-#include "tools/battle/ArmySpec.h"
+#include "tools/battle/ArmyNotation.h"
 
 #include <fmt/format.h>
 
@@ -52,9 +52,9 @@ data::FormationWarData Formation(std::string_view entry, std::string_view kindNa
 
 }  // namespace
 
-std::vector<data::FormationWarData> ArmySpec::Parse(std::string_view spec, int32_t defaultLevel) {
+std::vector<data::FormationWarData> ArmyNotation::Parse(std::string_view notation, int32_t defaultLevel) {
     std::vector<data::FormationWarData> army;
-    for (std::string_view entry : Split(spec, ',')) {
+    for (std::string_view entry : Split(notation, ',')) {
         std::string_view rest = entry;
         int32_t repeat = 1;
         if (const size_t star = rest.find('*'); star != std::string_view::npos) {
@@ -78,7 +78,7 @@ std::vector<data::FormationWarData> ArmySpec::Parse(std::string_view spec, int32
     return army;
 }
 
-std::string ArmySpec::Describe(const std::vector<data::FormationWarData>& army) {
+std::string ArmyNotation::Describe(const std::vector<data::FormationWarData>& army) {
     std::string text;
     for (const data::FormationWarData& formation : army) {
         if (!text.empty()) text += ',';

@@ -13,10 +13,10 @@
 
 namespace tools {
 
-class ArmySpec {
+class ArmyNotation {
 public:
     // Throws std::invalid_argument naming the entry that cannot be read.
-    static std::vector<data::FormationWarData> Parse(std::string_view spec, int32_t defaultLevel);
+    static std::vector<data::FormationWarData> Parse(std::string_view notation, int32_t defaultLevel);
     // The same notation with every field given, one entry per formation: "CMD_SWORDSMAN_1:8:0,...".
     static std::string Describe(const std::vector<data::FormationWarData>& army);
 };
