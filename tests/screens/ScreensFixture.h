@@ -5,12 +5,15 @@
 // record store of its own so that nothing a test saves reaches the player's data.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <functional>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ai/AINameManager.h"
+#include "ai/E2WarCampaignManger.h"
 #include "platform/AdvertService.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
@@ -24,10 +27,13 @@
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
+#include "presentation/CMDModelsManager.h"
 #include "progress/GameUser.h"
 #include "progress/ProgressUi.h"
 #include "screens/UIBehaviour.h"
 #include "screens/UIManager.h"
+#include "support/BattleDriver.h"
+#include "support/PresentationTables.h"
 
 namespace screens_test {
 
@@ -61,6 +67,14 @@ inline void RegisterTestWindows() {
 
 class ScreensTest : public ::testing::Test {
 protected:
+    // The tables a real war reads, from the opening of its scene to the result.
+    static void LoadWarTables() {
+        testsupport::BattleDriver::LoadTables();
+        testsupport::LoadPresentationTables();
+        presentation::CMDModelsManager::Instance().LoadData();
+        ai::E2WarCampaignManger::Instance().LoadData();
+        ai::AINameManager::Instance().LoadData();
+    }
     void SetUp() override {
         platform::Input::Instance().Reset();
         platform::UIEventSystem::Instance().Reset();
@@ -96,6 +110,14 @@ protected:
     platform::SceneManager& Scene() { return engine->Scene(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine->RunFrame();
+    }
+    // Frames until `done` holds; fails the test after `maxFrames`.
+    void RunUntil(const std::function<bool()>& done, int maxFrames, const char* what) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) return;
+            engine->RunFrame();
+        }
+        FAIL() << "never reached: " << what;
     }
     // UI units (from the screen centre) to screen pixels (from the bottom-left).
     Vec2 ScreenPoint(Vec2 ui) const {

@@ -41,11 +41,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
         ScreensTest::SetUp();
-        testsupport::BattleDriver::LoadTables();
-        testsupport::LoadPresentationTables();
-        presentation::CMDModelsManager::Instance().LoadData();
-        ai::E2WarCampaignManger::Instance().LoadData();
-        ai::AINameManager::Instance().LoadData();
+        LoadWarTables();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UserInfos::Instance().FinishTutorial(progress::TutorialStep::WAR_TUTORIAL);
         progress::UGCInfos::Instance().SetAllDefaultInfos();
@@ -61,13 +57,6 @@ protected:
         ScreensTest::TearDown();
         screens::WarWiring::Uninstall();
         WarManager::CUR_WAR_BATTLE_TYPE = WarManager::WAR_BATTLE_TYPE_NORMAL;
-    }
-    void RunUntil(const std::function<bool()>& done, int maxFrames, const char* what) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) return;
-            engine->RunFrame();
-        }
-        FAIL() << "never reached: " << what;
     }
     static std::string MusicPlaying() {
         auto& music = static_cast<platform::AudioNullPlayer&>(platform::Audio::Instance().Music());

@@ -46,11 +46,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
         ScreensTest::SetUp();
-        testsupport::BattleDriver::LoadTables();
-        testsupport::LoadPresentationTables();
-        ai::E2WarCampaignManger::Instance().LoadData();
-        ai::AINameManager::Instance().LoadData();
-        presentation::CMDModelsManager::Instance().LoadData();
+        LoadWarTables();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UGCInfos::Instance().SetAllDefaultInfos();
         platform::EngineRandom::SeedAll(77);
@@ -66,14 +62,6 @@ protected:
         WarManager::CUR_WAR_BATTLE_TYPE = WarManager::WAR_BATTLE_TYPE_NORMAL;
     }
 
-    // Frames until `done` holds; fails the test after `maxFrames`.
-    void RunUntil(const std::function<bool()>& done, int maxFrames, const char* what) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) return;
-            engine->RunFrame();
-        }
-        FAIL() << "never reached: " << what;
-    }
     static bool InState(FSMState state) {
         return WarManager::Instance() != nullptr && WarManager::Instance()->State() == state;
     }

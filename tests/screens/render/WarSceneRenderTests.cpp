@@ -49,12 +49,8 @@ protected:
         if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
         ScreensTest::SetUp();
         ASSERT_EQ(engine->Kind(), platform::BackendKind::Headless) << "render tests need Mesa EGL";
-        testsupport::BattleDriver::LoadTables();
-        testsupport::LoadPresentationTables();
-        ai::E2WarCampaignManger::Instance().LoadData();
-        ai::AINameManager::Instance().LoadData();
+        LoadWarTables();
         presentation::IconManager::Instance().LoadFormationIcons();
-        presentation::CMDModelsManager::Instance().LoadData();
         progress::UserInfos::Instance().SetAllDefaultInfos();
         progress::UGCInfos::Instance().SetAllDefaultInfos();
         platform::EngineRandom::SeedAll(5);
