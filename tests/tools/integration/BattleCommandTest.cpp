@@ -12,6 +12,7 @@
 #include "ai/BattleTables.h"
 #include "battle/replay/ReplayFile.h"
 #include "battle/replay/ReplayPlayback.h"
+#include "tools/TempDir.h"
 #include "tools/battle/ArmyNotation.h"
 #include "tools/battle/BattleCommand.h"
 #include "tools/battle/BattleSummary.h"
@@ -23,11 +24,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("GAME_RESOURCES")) GTEST_SKIP() << "GAME_RESOURCES is not set";
         ai::BattleTables::Load();
-        folder = std::filesystem::path(::testing::TempDir()) / "battle-command-test";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     nlohmann::json Batch(int32_t jobs, const std::string& record = {}) {
         tools::BattleOptions options;
@@ -37,13 +34,14 @@ protected:
         options.playerArmy = "2*SWORD:3,LONG_BOW:3:1";
         options.opponentArmy = "CMD_DWARF_1:3,3*ARMOR_PIKE";
         options.recordDir = record;
-        options.jsonPath = (folder / ("jobs" + std::to_string(jobs) + ".json")).string();
+        options.jsonPath = (folder.Path() / ("jobs" + std::to_string(jobs) + ".json")).string();
         EXPECT_EQ(tools::RunBattles(options), 0);
         std::ifstream in(options.jsonPath);
         return nlohmann::json::parse(in);
     }
 
-    std::filesystem::path folder;
+    // ctest runs this suite's tests side by side, so each needs a folder of its own.
+    tools::testing::TempDir folder;
 };
 
 TEST_F(BattleCommandTest, ArmiesAreReadFromTheirNotationAndBadEntriesAreNamed) {
@@ -83,7 +81,7 @@ TEST_F(BattleCommandTest, TheIntervalHoldsTheShareAndNarrowsWithMoreBattles) {
 
 TEST_F(BattleCommandTest, ABatchOverProcessesIsTheSameBatchAndItsReplaysVerify) {
     const nlohmann::json alone = Batch(1);
-    const nlohmann::json spread = Batch(3, (folder / "replays").string());
+    const nlohmann::json spread = Batch(3, (folder.Path() / "replays").string());
     EXPECT_EQ(spread["perBattle"], alone["perBattle"]);
     EXPECT_EQ(alone["battles"], 6);
     int32_t results = 0;
@@ -91,7 +89,7 @@ TEST_F(BattleCommandTest, ABatchOverProcessesIsTheSameBatchAndItsReplaysVerify) 
         results += alone["rates"][result]["count"].get<int32_t>();
     EXPECT_EQ(results, 6);
     int32_t verified = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "replays")) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "replays")) {
         const battle::ReplayVerdict verdict =
             battle::ReplayPlayback::Verify(battle::ReplayFile::Read(entry.path()));
         EXPECT_TRUE(verdict.Verified()) << entry.path() << ": " << verdict.Describe();
