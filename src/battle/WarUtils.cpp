@@ -42,7 +42,7 @@ int32_t WarUtils::CalHalfTick(int32_t tick) {
 std::string WarUtils::GetSquadName(std::string_view unitName,
                                    const std::function<std::string(std::string_view)>& localise) {
     std::string unit = localise(unitName);
-    return fmt::format("{0} {1}", unit, localise("CENTURY"));
+    return fmt::format(fmt::runtime(localise(SQUAD_NAME_FORMAT)), unit, localise("CENTURY"));
 }
 
 std::vector<uint8_t> WarUtils::GetBytesFromString(std::string_view str) {

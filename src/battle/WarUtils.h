@@ -85,8 +85,10 @@ public:
     // tick / 2 + 1, truncating toward zero.
     static int32_t CalHalfTick(int32_t tick);
 
-    // "{0} {1}" from the localised unit name and the localised "CENTURY". The caller passes the
-    // UI toolkit's lookup by key, which the battle code may not reach itself.
+    // "{0} {1}" from the localised unit name and the localised "CENTURY". The format is looked up
+    // too, since Chinese joins the two without a space. The caller passes the UI toolkit's lookup
+    // by key, which the battle code may not reach itself.
+    static constexpr std::string_view SQUAD_NAME_FORMAT = "{0} {1}";
     static std::string GetSquadName(std::string_view unitName,
                                     const std::function<std::string(std::string_view)>& localise);
 

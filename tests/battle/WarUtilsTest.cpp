@@ -54,11 +54,17 @@ TEST(WarUtilsTime, HalfTickTruncatesThenAddsOne) {
     for (const auto& c : cases) EXPECT_EQ(WarUtils::CalHalfTick(c.tick), c.half) << c.tick;
 }
 
-TEST(WarUtilsText, SquadNameJoinsTheLocalisedUnitNameAndSuffix) {
+TEST(WarUtilsText, SquadNameJoinsTheLocalisedUnitNameAndSuffixInTheLocalisedFormat) {
     auto localise = [](std::string_view key) {
-        return key == "CENTURY" ? std::string("Centurie") : "<" + std::string(key) + ">";
+        if (key == "CENTURY") return std::string("Centurie");
+        if (key == WarUtils::SQUAD_NAME_FORMAT) return std::string(key);
+        return "<" + std::string(key) + ">";
     };
     EXPECT_EQ(WarUtils::GetSquadName("Swordsmen", localise), "<Swordsmen> Centurie");
+    auto joined = [&](std::string_view key) {
+        return key == WarUtils::SQUAD_NAME_FORMAT ? std::string("{0}{1}") : localise(key);
+    };
+    EXPECT_EQ(WarUtils::GetSquadName("Swordsmen", joined), "<Swordsmen>Centurie");
 }
 
 // ---- Strings ----

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ScreensFixture.h"
+#include "battle/WarUtils.h"
 #include "progress/AdsManager.h"
 #include "progress/StoreUtils.h"
 #include "screens/settings/CreditsList.h"
@@ -68,6 +69,7 @@ TEST_F(Templates, EveryTextShownHasATranslationInEachLanguage) {
                                   "Commander name",
                                   "+ {0}",
                                   "{0} x {1}",
+                                  std::string(battle::WarUtils::SQUAD_NAME_FORMAT),
                                   std::string(progress::ProgressUi::RECORD_UNREADABLE_MSG),
                                   std::string(progress::ProgressUi::SAVE_FAILED_MSG),
                                   std::string(progress::StoreUtils::NOT_ENOUGH_GOLDS_MSG),
