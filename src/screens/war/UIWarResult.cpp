@@ -5,6 +5,7 @@
 #include "battle/PlayerItemManager.h"
 #include "battle/PlayerManager.h"
 #include "battle/WarResult.h"
+#include "battle/war/WarManager.h"
 #include "platform/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIFields.h"
@@ -45,6 +46,10 @@ void UIWarResult::OnInit() {
     amazoneBtnsRoot = &RequireChild(amazoneBtnsPath);
     myItemsRoot = &RequireChild(myItemsPath);
     enemyItemsRoot = &RequireChild(enemyItemsPath);
+}
+
+void UIWarResult::OnEscape() {
+    if (battle::WarManager* war = battle::WarManager::Instance()) war->QuitWar();
 }
 
 void UIWarResult::SetWarResult(battle::PlayerWarResultType result, int32_t type) {

@@ -38,6 +38,8 @@ public:
     platform::SceneObject* MyItemsRoot() const { return myItemsRoot; }
     platform::SceneObject* EnemyItemsRoot() const { return enemyItemsRoot; }
     float ItemSize() const { return itemSize; }
+    // Esc goes on as the continue button does: the war ends and the menu follows.
+    void OnEscape() override;
 
 protected:
     bool ConfigureField(const std::string& key, const nlohmann::json& value) override;

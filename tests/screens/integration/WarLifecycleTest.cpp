@@ -168,8 +168,8 @@ TEST_F(WarLifecycle, TheTutorialBattleIsPlayedToItsResultPaidSavedShownAndLeftFo
     ASSERT_NE(result, nullptr) << "the result window is up";
     EXPECT_TRUE(result->VictoryRoot()->ActiveSelf());
     EXPECT_TRUE(result->TrophysRoot()->ActiveSelf());
-    // The player's way on: the result window's continue button.
-    Tap(UiPosition(*result->Object().FindChild("Panel/QuitBtn")));
+    // The player's way on: Esc does what the continue button does (tapped in GameProcessTest).
+    Escape();
     EXPECT_NE(progress::UserInfos::Instance().GetTutorialStatus(TutorialStep::WAR_TUTORIAL), 0);
     EXPECT_FALSE(progress::UserInfos::Instance().IsDirty()) << "the user record is saved at the war's end";
     BackToMenu();
