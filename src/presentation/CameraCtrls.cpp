@@ -100,6 +100,17 @@ void CameraCtrls::PlayGameOverAnim() {
     isPlayingGSAnim = false;
 }
 
+battle::IWarCameraCtrl::View CameraCtrls::CurrentView() const {
+    return {GetTransform().Position(), Cam().OrthographicSize()};
+}
+
+void CameraCtrls::ShowView(const View& view) {
+    isPlayingGSAnim = false;
+    isPlayingGOAnim = false;
+    ApplySize(std::clamp(view.orthographicSize, minOrthographicSize, maxOrthographicSize));
+    FocusOnTargetPos(view.focus);
+}
+
 void CameraCtrls::Update() {
     const float dt = PresentationClock::Instance().DeltaTime();
     if (isShaking && remainShakeCount > 0) {

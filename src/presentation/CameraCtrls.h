@@ -37,6 +37,8 @@ public:
     void Shake() override;
     void PlayGameStartAnim() override;
     void PlayGameOverAnim() override;
+    View CurrentView() const override;
+    void ShowView(const View& view) override;
     platform::Vec3 ScreenToWorldPoint(float screenX, float screenY) const override;
     platform::Vec3 WorldToScreenPoint(platform::Vec3 worldPos) const override;
 

@@ -24,11 +24,17 @@ public:
     void Shake() override;
     void PlayGameStartAnim() override;
     void PlayGameOverAnim() override;
+    View CurrentView() const override { return view; }
+    void ShowView(const View& shown) override {
+        view = shown;
+        calls.push_back({"ShowView", {shown.focus.x, shown.focus.y, shown.orthographicSize}});
+    }
     platform::Vec3 ScreenToWorldPoint(float screenX, float screenY) const override;
     platform::Vec3 WorldToScreenPoint(platform::Vec3 worldPos) const override;
 
     float scale = 10.0f;
     platform::Vec2 offset{640.0f, 360.0f};
+    View view;
     std::vector<Call> calls;
 };
 

@@ -23,6 +23,16 @@ public:
     virtual void PlayGameStartAnim() = 0;
     virtual void PlayGameOverAnim() = 0;
 
+    // Where the camera looks and how wide. A replay's seek rebuilds the battlefield, which resets
+    // the camera, under a viewer who has panned and zoomed: it puts their view back.
+    struct View {
+        platform::Vec3 focus{0.0f};
+        float orthographicSize = 0.0f;
+    };
+    virtual View CurrentView() const = 0;
+    // Within the bounds and zoom limits of the last Reset; ends the start and end animations.
+    virtual void ShowView(const View& view) = 0;
+
     // The world point under the screen point (x, y).
     virtual platform::Vec3 ScreenToWorldPoint(float screenX, float screenY) const = 0;
     // The screen point of a world position.

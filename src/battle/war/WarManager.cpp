@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "battle/WarJudge.h"
 #include "battle/WarScene.h"
 #include "battle/hooks/CommandItemHooks.h"
+#include "battle/hooks/IWarCameraCtrl.h"
 #include "battle/replay/ReplayArchive.h"
 #include "battle/replay/ReplayFile.h"
 #include "battle/replay/ReplayPeer.h"
@@ -381,7 +383,10 @@ void WarManager::SeekReplay(int32_t tick) {
     steps->Clear();
     steps = std::make_unique<WarSteps>(WarHooks::SideAIs(), WarHooks::Presentation());
     replayPeer = std::make_unique<ReplayPeer>(*replay, *steps);
+    const std::optional<IWarCameraCtrl::View> view =
+        warCameraCtrl != nullptr ? std::optional(warCameraCtrl->CurrentView()) : std::nullopt;
     ReplayPlayback::LoadNow(*steps, *replay, *replayPeer, warCameraCtrl, GameTime());
+    if (view) warCameraCtrl->ShowView(*view);
     ReplayPlayback::RunTo(*steps, tick);
     if (replayAtEnd) {
         replayAtEnd = false;

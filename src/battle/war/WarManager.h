@@ -132,7 +132,7 @@ public:
     const ReplayPeer* ReplayPeerOf() const { return replayPeer.get(); }
     bool IsReplayAtEnd() const { return replayAtEnd; }
     // During play of a replay: the battle re-simulated headless from its start to `tick` (clamped
-    // to the recording) and shown from there; the camera starts afresh. Nothing otherwise.
+    // to the recording) and shown from there, the camera looking where it looked. Nothing otherwise.
     void SeekReplay(int32_t tick);
 
 protected:

@@ -16,6 +16,7 @@
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarResultType.h"
+#include "battle/hooks/IWarCameraCtrl.h"
 #include "battle/replay/ReplayPeer.h"
 #include "battle/replay/WarReplay.h"
 #include "battle/war/WarHooks.h"
@@ -263,8 +264,16 @@ TEST_F(WarLifecycleDeterminismTest, ABattlePlayedIsKeptAndWatchedAgainToTheSameE
     EXPECT_EQ(watching->WarResult(), kept->result);
     EXPECT_EQ(battle::WarManager::LastReplay(), kept) << "a watched replay is not kept again";
 
+    // The viewer has zoomed in on a corner; the seek keeps their view.
+    ASSERT_NE(watching->warCameraCtrl, nullptr);
+    watching->warCameraCtrl->Zoom(-10.0f);
+    watching->warCameraCtrl->FocusOnTargetPos({-6.0f, 4.0f, 0.0f});
+    const battle::IWarCameraCtrl::View view = watching->warCameraCtrl->CurrentView();
+    ASSERT_NE(view.focus.x, 0.0f);
     watching->SeekReplay(kept->TickCount() / 2);
     EXPECT_EQ(watching->Steps()->CompletedTick(), kept->TickCount() / 2);
+    EXPECT_EQ(watching->warCameraCtrl->CurrentView().focus, view.focus);
+    EXPECT_EQ(watching->warCameraCtrl->CurrentView().orthographicSize, view.orthographicSize);
     EXPECT_FALSE(watching->IsReplayAtEnd());
     watching->SetWarTimeScale(8);
     ASSERT_EQ(runUntil(atEnd), watching);
