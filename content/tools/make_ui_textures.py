@@ -439,6 +439,15 @@ def play_glyph(size=48):
     return size, size, px
 
 
+def restart_glyph(size=48):
+    """A bar and a left-pointing triangle: back to the start. White, tinted in the templates."""
+    def px(x, y):
+        d = min(rounded_box(x, y, 11, 10, 17, 38, 2), polygon_distance(x, y, [(37, 10), (19, 24), (37, 38)]))
+        return (1, 1, 1, coverage(d))
+
+    return size, size, px
+
+
 PICTURES = {
     "Panel": panel,
     "Inset": inset,
@@ -461,6 +470,7 @@ PICTURES = {
     "DeadMark": dead_mark,
     "Pause": pause_glyph,
     "Play": play_glyph,
+    "Restart": restart_glyph,
 }
 
 

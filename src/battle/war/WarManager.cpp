@@ -105,6 +105,8 @@ void WarManager::OnCreate() {
     if (pendingReplay) {
         replay = std::move(pendingReplay);
         battleType = replay->battleType;
+        viewerTutorialSteps = &CommandItemHooks::TutorialSteps();
+        CommandItemHooks::InstallTutorialSteps(nullptr);
     }
     core::FSMBehaviour::OnCreate();
 }
@@ -125,6 +127,8 @@ void WarManager::OnDestroy() {
     if (replay) WarHooks::Screens().CloseReplayBar();
     replayPeer.reset();
     if (steps) steps->Clear();
+    if (viewerTutorialSteps != nullptr) CommandItemHooks::InstallTutorialSteps(viewerTutorialSteps);
+    viewerTutorialSteps = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -134,8 +138,9 @@ void WarManager::OnApplicationPause(bool paused) {
         return;
     }
     const float away = platform::Time::RealtimeSinceStartup() - suspendTime;
-    // The tutorial battle is never abandoned: a new player must be able to finish it.
-    if (State() == FSMState::WAR_PLAY && away > MAX_SUSPENDTIME && WarTutorialFinished()) {
+    // The tutorial battle is never abandoned: a new player must be able to finish it. Nor is a
+    // replay: it pays nothing, so there is nothing to gain by stepping away.
+    if (State() == FSMState::WAR_PLAY && away > MAX_SUSPENDTIME && WarTutorialFinished() && !replay) {
         platform::Log(platform::LogCategory::Battle, "War abandoned after {:.1f} s away", away);
         OnEvent(FSMEvent::WAR_END);
     }

@@ -10,8 +10,9 @@
 //
 // Every battle played is kept as a replay (ReplayArchive, and in memory for the result window's
 // "Watch replay"). A war opened to watch a replay plays the recorded battle through the same
-// states: matched from the replay, no side AI, its commands fed by a ReplayPeer, no result paid;
-// at the end it stands paused on the last tick, and SeekReplay re-simulates to any tick.
+// states: matched from the replay, no side AI, its commands fed by a ReplayPeer, no result paid,
+// and the viewer's own tutorial neither hinted nor advanced (it is someone else's battle); at the
+// end it stands paused on the last tick, and SeekReplay re-simulates to any tick.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,7 @@ namespace battle {
 
 class IWarCameraCtrl;
 class IWarScreen;
+class IWarTutorialSteps;
 class PlayerManager;
 class ReplayPeer;
 class WarJudge;
@@ -185,6 +187,8 @@ private:
     std::unique_ptr<ReplayPeer> replayPeer;
     int32_t campaignLevel = 0;
     bool replayKept = false;
+    // The viewer's tutorial steps, put aside while a replay plays and given back at its end.
+    IWarTutorialSteps* viewerTutorialSteps = nullptr;
     bool replayAtEnd = false;
     IWarScreen* uiWarWnd = nullptr;
     int32_t battleType = WAR_BATTLE_TYPE_NORMAL;

@@ -21,22 +21,26 @@ namespace screens {
 
 bool UIReplay::ConfigureField(const std::string& key, const nlohmann::json& value) {
     using platform::uifields::String;
-    std::string* path = key == "PauseBtn"   ? &pauseBtnPath
-                        : key == "PauseLbl" ? &pauseLblPath
-                        : key == "SpeedBtn" ? &speedBtnPath
-                        : key == "SpeedLbl" ? &speedLblPath
-                        : key == "Timeline" ? &timelinePath
-                        : key == "TickLbl"  ? &tickLblPath
-                        : key == "CheckLbl" ? &checkLblPath
-                        : key == "LeaveBtn" ? &leaveBtnPath
-                                            : nullptr;
+    std::string* path = key == "PauseBtn"      ? &pauseBtnPath
+                        : key == "PauseIcon"   ? &pauseIconPath
+                        : key == "PlayIcon"    ? &playIconPath
+                        : key == "RestartIcon" ? &restartIconPath
+                        : key == "SpeedBtn"    ? &speedBtnPath
+                        : key == "SpeedLbl"    ? &speedLblPath
+                        : key == "Timeline"    ? &timelinePath
+                        : key == "TickLbl"     ? &tickLblPath
+                        : key == "CheckLbl"    ? &checkLblPath
+                        : key == "LeaveBtn"    ? &leaveBtnPath
+                                               : nullptr;
     if (path == nullptr) return UIBehaviour::ConfigureField(key, value);
     *path = String(key, value);
     return true;
 }
 
 void UIReplay::OnInit() {
-    pauseLbl = &RequireChild<platform::UILabel>(pauseLblPath);
+    pauseIcon = &RequireChild(pauseIconPath);
+    playIcon = &RequireChild(playIconPath);
+    restartIcon = &RequireChild(restartIconPath);
     speedLbl = &RequireChild<platform::UILabel>(speedLblPath);
     timeline = &RequireChild<platform::UISlider>(timelinePath);
     tickLbl = &RequireChild<platform::UILabel>(tickLblPath);
@@ -101,7 +105,10 @@ void UIReplay::Refresh() {
     if (total > 0) timeline->SetValue(static_cast<float>(tick) / static_cast<float>(total));
     showingProgress = false;
     tickLbl->SetText(fmt::format("{} / {}", tick, total));
-    pauseLbl->SetText(war->IsReplayAtEnd() ? "|<" : war->IsWarPaused() ? ">" : "||");
+    const bool atEnd = war->IsReplayAtEnd();
+    restartIcon->SetActive(atEnd);
+    playIcon->SetActive(!atEnd && war->IsWarPaused());
+    pauseIcon->SetActive(!atEnd && !war->IsWarPaused());
     speedLbl->SetText(fmt::format("x{}", war->WarTimeScale()));
     const battle::ReplayPeer* peer = war->ReplayPeerOf();
     if (peer != nullptr && peer->FirstDivergence())

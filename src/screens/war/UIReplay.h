@@ -5,8 +5,9 @@
 // has found so far, and the button that leaves the replay. It reads and drives the war lifecycle
 // (WarManager::Instance()); without one it shows nothing and does nothing. Main thread only.
 //
-// Template fields (child paths): "PauseBtn", "PauseLbl", "SpeedBtn", "SpeedLbl", "Timeline"
-// (the UISlider), "TickLbl", "CheckLbl", "LeaveBtn".
+// Template fields (child paths): "PauseBtn" and its glyphs "PauseIcon" (while playing),
+// "PlayIcon" (while paused) and "RestartIcon" (at the end, where a tap plays from the start),
+// "SpeedBtn", "SpeedLbl", "Timeline" (the UISlider), "TickLbl", "CheckLbl", "LeaveBtn".
 #include <cstdint>
 #include <string>
 
@@ -39,7 +40,9 @@ private:
     void Refresh();
 
     std::string pauseBtnPath = "PauseBtn";
-    std::string pauseLblPath = "PauseBtn/PauseLbl";
+    std::string pauseIconPath = "PauseBtn/PauseIcon";
+    std::string playIconPath = "PauseBtn/PlayIcon";
+    std::string restartIconPath = "PauseBtn/RestartIcon";
     std::string speedBtnPath = "SpeedBtn";
     std::string speedLblPath = "SpeedBtn/SpeedLbl";
     std::string timelinePath = "Timeline";
@@ -47,7 +50,9 @@ private:
     std::string checkLblPath = "CheckLbl";
     std::string leaveBtnPath = "LeaveBtn";
 
-    platform::UILabel* pauseLbl = nullptr;
+    platform::SceneObject* pauseIcon = nullptr;
+    platform::SceneObject* playIcon = nullptr;
+    platform::SceneObject* restartIcon = nullptr;
     platform::UILabel* speedLbl = nullptr;
     platform::UISlider* timeline = nullptr;
     platform::UILabel* tickLbl = nullptr;

@@ -71,6 +71,8 @@ void UIWar::OnInit() {
     playIcon = &RequireChild(playIconPath);
     pausedObj = &RequireChild(pausedObjPath);
     speedLbl = &RequireChild<platform::UILabel>(speedLblPath);
+    pauseBtn = &RequireChild(pauseBtnPath);
+    speedBtn = &RequireChild(speedBtnPath);
     // The buttons die with the window.
     RequireChild<platform::UIButton>(pauseBtnPath).AddOnClick([this] { OnPauseBtnClick(); });
     RequireChild<platform::UIButton>(speedBtnPath).AddOnClick([this] { OnSpeedBtnClick(); });
@@ -114,6 +116,9 @@ void UIWar::OnSpeedBtnClick() {
 void UIWar::RefreshPace() {
     const battle::WarManager* war = battle::WarManager::Instance();
     const bool paused = war != nullptr && war->IsWarPaused();
+    const bool replay = war != nullptr && war->IsReplay();
+    pauseBtn->SetActive(!replay);
+    speedBtn->SetActive(!replay);
     pauseIcon->SetActive(!paused);
     playIcon->SetActive(paused);
     pausedObj->SetActive(paused);
@@ -124,6 +129,9 @@ void UIWar::RefreshPace() {
 void UIWar::ShowWarTargetTutorialOnce() {
     if (warTargetTutChecked) return;
     warTargetTutChecked = true;
+    // A replay is someone else's battle: no hint for the viewer, and none of theirs used up.
+    const battle::WarManager* war = battle::WarManager::Instance();
+    if (war != nullptr && war->IsReplay()) return;
     progress::UserInfos& user = progress::UserInfos::Instance();
     if (user.GetTutorialStatus(progress::TutorialStep::WAR_TARGET) > DISPLAY_WAR_TARGET_TUTORIAL_TIMES - 1)
         return;

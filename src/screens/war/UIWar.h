@@ -9,7 +9,8 @@
 // Beside them, the war's pace: a pause button (the play glyph "PlayIcon" shows while paused, the
 // pause glyph "PauseIcon" while playing, and "PausedObj" covers the field) and a speed button
 // cycling x1, x2, x4 ("SpeedLbl"), both on the war lifecycle's war time scale; without a war
-// lifecycle they do nothing. With "closeOnEscape", Esc unselects the selected formation.
+// lifecycle they do nothing; while a replay plays they are hidden, since the replay bar has its
+// own. With "closeOnEscape", Esc unselects the selected formation.
 //
 // Template fields (child paths): "ClockLbl", "OpponentNameLbl", "FormPanelCtrl" (the object with
 // the FormationPanelCtrl), "WarFormTutObj", "WarTargetTutObj", "PauseBtn", "PauseIcon",
@@ -97,6 +98,8 @@ private:
     platform::SceneObject* pauseIcon = nullptr;
     platform::SceneObject* playIcon = nullptr;
     platform::SceneObject* pausedObj = nullptr;
+    platform::SceneObject* pauseBtn = nullptr;
+    platform::SceneObject* speedBtn = nullptr;
     platform::UILabel* speedLbl = nullptr;
     bool isClockRed = false;
     bool warTargetTutChecked = false;

@@ -2,7 +2,8 @@
 // loaded, played to a result that is paid into the records and saved, shown, quit, and back to
 // the main menu; quitting during play pays nothing; a long suspend abandons a normal battle but
 // never the tutorial battle; no opponent side AI in the tutorial battle; opening a battle during
-// a battle changes nothing. Real records in a store of the test's own, real windows, a null
+// a battle changes nothing; a watched replay has its own bar and leaves the viewer's records as
+// they were. Real records in a store of the test's own, real windows, a null
 // engine at a fixed frame time.
 #include <cstdlib>
 #include <functional>
@@ -17,6 +18,9 @@
 #include "battle/PlayerManager.h"
 #include "battle/TickManager.h"
 #include "battle/WarScene.h"
+#include "battle/input/FormationItemInput.h"
+#include "battle/replay/ReplayFile.h"
+#include "battle/replay/WarReplay.h"
 #include "battle/war/WarHooks.h"
 #include "battle/war/WarManager.h"
 #include "core/FSMState.h"
@@ -29,6 +33,7 @@
 #include "screens/ScreensFixture.h"
 #include "screens/WarWiring.h"
 #include "screens/war/FormationPanelCtrl.h"
+#include "screens/war/UIReplay.h"
 #include "screens/war/UIWar.h"
 #include "screens/war/UIWarResult.h"
 #include "support/BattleDriver.h"
@@ -222,6 +227,48 @@ TEST_F(WarLifecycle, ALongSuspendAbandonsANormalBattleButNeverTheTutorialBattle)
         }
         screens::LoadingController::Revert();
     }
+}
+
+TEST_F(WarLifecycle, AWatchedReplayHasItsOwnBarAndLeavesTheViewersTutorialAsItWas) {
+    // A new player, the whole tutorial ahead of them, watches someone else's normal battle.
+    const std::vector<uint8_t> userBefore = progress::UserInfos::Instance().SerializeAllInfos();
+    const std::vector<uint8_t> before = Progress();
+    WarManager::WatchReplay(std::make_shared<const battle::WarReplay>(
+        battle::ReplayFile::Read(std::string(GOLDEN_REPLAYS_DIR) + "/normal.replay")));
+    RunUntil([] { return InState(FSMState::WAR_PLAY); }, 300, "the replay in play");
+    WarManager* war = WarManager::Instance();
+    ASSERT_TRUE(war->IsReplay());
+    auto* screen = dynamic_cast<screens::UIWar*>(war->UIWarWnd());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->Object().FindChild("Pace/PauseBtn")->ActiveSelf()) << "the bar has its own";
+    EXPECT_FALSE(screen->Object().FindChild("Pace/SpeedBtn")->ActiveSelf());
+    EXPECT_FALSE(screen->Object().FindChild("WarTargetTutObj")->ActiveSelf());
+    screens::UIReplay* bar = nullptr;
+    for (int32_t i = 0; i < manager->ToppingList().size; ++i)
+        if (auto* found = dynamic_cast<screens::UIReplay*>(manager->ToppingList()[i])) bar = found;
+    ASSERT_NE(bar, nullptr);
+    auto shown = [&](const char* glyph) {
+        return bar->Object().FindChild(std::string("Bar/PauseBtn/") + glyph)->ActiveSelf();
+    };
+    RunUntil([] { return battle::TickManager::Instance().CurTick() >= 30; }, 2000, "tick 30");
+    EXPECT_EQ(battle::FormationItemInput::TUTORIAL_INS_OBJ, nullptr) << "no tutorial marker for the viewer";
+    EXPECT_TRUE(shown("PauseIcon"));
+    Tap(UiPosition(*bar->Object().FindChild("Bar/PauseBtn")));
+    Frames(1);
+    EXPECT_TRUE(war->IsWarPaused());
+    EXPECT_TRUE(shown("PlayIcon"));
+    EXPECT_FALSE(shown("PauseIcon"));
+    Tap(UiPosition(*bar->Object().FindChild("Bar/PauseBtn")));
+    war->SetWarTimeScale(8);
+    RunUntil([war] { return war->IsReplayAtEnd(); }, 3000, "the replay's end");
+    Frames(1);
+    EXPECT_TRUE(shown("RestartIcon"));
+    EXPECT_FALSE(shown("PlayIcon"));
+
+    war->QuitWar();
+    BackToMenu();
+    EXPECT_EQ(progress::UserInfos::Instance().SerializeAllInfos(), userBefore) << "the tutorial still ahead";
+    EXPECT_EQ(Progress(), before) << "a replay pays nothing";
 }
 
 }  // namespace
