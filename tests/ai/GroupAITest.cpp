@@ -381,15 +381,15 @@ TEST_F(GroupAITest, TheShapeSuitsTheTargetsKindDirectionAndTheChanceOfAKill) {
 }
 
 TEST_F(GroupAITest, EqualBestMarksAreSettledByACoinForEachLaterOne) {
-    // Outmatched swordsmen facing longbowmen ahead: the square (4) and the loose square (5)
-    // both mark 8, every other shape less.
-    Formation* main = Form(100);
-    Formation* target = Form(1);
+    // Outmatched crossbowmen with swordsmen behind: the double line (3) and the square (4)
+    // both mark 9, every other shape less.
+    Formation* main = Form(102);
+    Formation* target = Form(0);
     Place(main, WarPos(17, 27), Cell(17, 27));
-    Place(target, WarPos(17, 37), Cell(17, 37));
+    Place(target, WarPos(17, 17), Cell(17, 17));
     main->CurFPWeight = 0.3f;
     target->CurFPWeight = 1.2f;
-    auto group = Group(100);
+    auto group = Group(102);
     group->targetFor = target;
     group->targetOnEnemyCMDFactor = 0.5f;
 
@@ -401,20 +401,19 @@ TEST_F(GroupAITest, EqualBestMarksAreSettledByACoinForEachLaterOne) {
         ++chosen[group->curForAIData->MainForIndex];
     }
     EXPECT_EQ(chosen.size(), 2u);
+    EXPECT_GT(chosen[3], 70);
     EXPECT_GT(chosen[4], 70);
-    EXPECT_GT(chosen[5], 70);
 }
 
 TEST_F(GroupAITest, ANewShapeMustBeatTheCurrentOneByMoreThanARandomMarginOfZeroToTwo) {
-    // Outmatched longbowmen with swordsmen behind: square 9, double line 8, loose square 7,
-    // column 3.
-    Formation* main = Form(101);
+    // Outmatched crossbowmen facing swordsmen ahead: double line 9, line 8, square 7, column 2.
+    Formation* main = Form(102);
     Formation* target = Form(0);
     Place(main, WarPos(17, 27), Cell(17, 27));
-    Place(target, WarPos(17, 17), Cell(17, 17));
+    Place(target, WarPos(17, 37), Cell(17, 37));
     main->CurFPWeight = 0.3f;
     target->CurFPWeight = 1.2f;
-    auto group = Group(101);
+    auto group = Group(102);
     group->targetFor = target;
     group->targetOnEnemyCMDFactor = 0.5f;
 
@@ -425,7 +424,7 @@ TEST_F(GroupAITest, ANewShapeMustBeatTheCurrentOneByMoreThanARandomMarginOfZeroT
     };
     // Of 90 tries: never from the best itself; a lead of 1 wins a third of the time, of 2 two
     // thirds, of 6 always.
-    const Case cases[] = {{4, 0, 0}, {3, 15, 45}, {5, 45, 75}, {2, 90, 90}};
+    const Case cases[] = {{3, 0, 0}, {0, 15, 45}, {4, 45, 75}, {2, 90, 90}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         int32_t changes = 0;
@@ -436,7 +435,7 @@ TEST_F(GroupAITest, ANewShapeMustBeatTheCurrentOneByMoreThanARandomMarginOfZeroT
             EXPECT_EQ(changed, !Queue().empty());
             if (changed) {
                 ++changes;
-                EXPECT_EQ(group->curForAIData->MainForIndex, 4);
+                EXPECT_EQ(group->curForAIData->MainForIndex, 3);
             } else {
                 EXPECT_EQ(group->curForAIData, Shape(c.current));
             }
